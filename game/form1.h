@@ -1,0 +1,115 @@
+// The main window: the board, the palette, the pegs, the control panel and the menus, and the
+// handlers of every event of a game.
+#pragma once
+
+#include "game/gamestate.h"
+#include "runtime/randomdraw.h"
+#include "sound/sound.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QStringList>
+
+#include <array>
+
+class Dialogs;
+class Mci;
+class PictureBox;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The services that block or reach outside the process come from the caller, so that
+    // tests can hand in fakes.
+    Form1(Dialogs& dialogs, Mci& mci, Clock& clock, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The event handlers, named after the control and the event they serve.
+    void mnuGameItem_Click(int index);
+    void cmdStart_Click();
+    void cmdHint_Click();
+    void mnuOptionItem_Click(int index);
+    // A piece dropped on cell `index` of line N (1..8); true when the drop was taken.
+    bool picLine_DragDrop(int line, int index, int piece);
+    void picLine_DblClick(int line, int index);
+    void picLine_MouseMove(int line, int index);
+    void picColor_MouseMove(int index);
+    void Form_MouseMove();
+    void Timer1_Timer();
+
+    // The two endings: the code was found; the player gave up or ran out of lines.
+    void GameEnd();
+    void GameOver();
+    void RevealSecret();
+    void RestorePalette();
+
+    const GameState& state() const { return state_; }
+    // For tests that stage a position: the state a handler then works on.
+    GameState& mutableState() { return state_; }
+    const QStringList& pieceNames() const { return vColorName; }
+
+    // The controls, by the names of the game. Lines are indexed from 1 (line 9 is the secret
+    // line); arrays of controls from 0.
+    std::array<PictureBox*, kCells>& picLine(int line) { return picLines_[line - 1]; }
+    std::array<PictureBox*, kCells>& imgAns(int line) { return imgAnswers_[line - 1]; }
+    std::array<PictureBox*, kPieces> picColor{};
+    PictureBox* Picture1 = nullptr;
+    PictureBox* Picture2 = nullptr;
+    PictureBox* Picture3 = nullptr;
+    PictureBox* picMax = nullptr;
+    QLabel* lblTime = nullptr;
+    QLabel* lblRule = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Image3 = nullptr;
+    QPushButton* cmdStart = nullptr;
+    QPushButton* cmdHint = nullptr;
+    QMenu* mnuGame = nullptr;
+    QMenu* mnuOption = nullptr;
+    std::array<QAction*, 5> mnuGameItem{};
+    std::array<QAction*, 1> mnuOptionItem{};
+    QAction* mnuTime = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The picture stores: the eight pieces, the hidden-code emblem and the two pegs.
+    std::array<QPixmap, kPieces> picColorX;
+    QPixmap picQ;
+    QPixmap imgB;
+    QPixmap imgW;
+
+    // The rules text, built from its literals.
+    static QString ruleText();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void Form_Load();
+    void Form_Unload();
+    void newGame();
+    void completeLine(int line);
+    void setPlayingControls(bool playing);
+    void setCell(PictureBox* cell, int piece);
+    void clearCell(PictureBox* cell);
+
+    Dialogs& dialogs_;
+    Sound sound_;
+    RandomDraw draw_;
+    GameState state_;
+    QStringList vColorName;
+    std::array<std::array<PictureBox*, kCells>, kLines + 1> picLines_{};
+    std::array<std::array<PictureBox*, kCells>, kLines> imgAnswers_{};
+    // A completed line waiting to be scored once its drop event has returned; no piece moves
+    // until then.
+    int pendingLine_ = 0;
+    // An ending's message is open: the clocks stand still, the time of a win is the time the
+    // code was found.
+    bool ending_ = false;
+};

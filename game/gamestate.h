@@ -1,0 +1,36 @@
+// The state of a game, owned by the main window for the whole run.
+#pragma once
+
+#include <array>
+
+inline constexpr int kEmpty = -1;   // an empty cell
+inline constexpr int kLines = 8;    // guess lines, 1 at the bottom of the board
+inline constexpr int kCells = 4;    // cells of a line, 0 at the left
+inline constexpr int kPieces = 8;   // palette slots, pieces 0..7
+
+struct GameState {
+    // nGuess[cell][N - 1]: the piece in cell 0..3 of line N, or kEmpty. While a game runs,
+    // lines below nLine are full, lines above it are empty, and a piece standing in line
+    // nLine has an empty palette slot.
+    std::array<std::array<int, kLines>, kCells> nGuess{};
+    // The secret code: four different pieces.
+    std::array<int, kCells> nSecret{};
+    // A game is running.
+    bool bPlaying = false;
+    // The current line, 1..8: the only one that takes pieces.
+    int nLine = 1;
+    // The lines still to be used: 7 while line 8 is covered, 8 otherwise.
+    int nMaxLine = 8;
+    // The game clock; nSecond is 0..59, minutes have no bound.
+    int nMinute = 0;
+    int nSecond = 0;
+    // Seconds spent on the current line, 0..nLineLimit: it stops counting at the limit.
+    int nLineSecond = 0;
+    // Seconds allowed for one line.
+    int nLineLimit = 45;
+    // Sound cues are wanted.
+    bool bSound = true;
+
+    int& guess(int line, int cell) { return nGuess[cell][line - 1]; }
+    int guess(int line, int cell) const { return nGuess[cell][line - 1]; }
+};

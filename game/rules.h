@@ -1,0 +1,35 @@
+// The rules of the game that need no window: scoring a line, the line advance and its
+// decision, the clock tick and the time text.
+#pragma once
+
+#include "game/gamestate.h"
+
+#include <QString>
+
+struct LineScore {
+    int exact = 0;  // right piece in the right place: red pegs
+    int common = 0; // right piece anywhere: exact red pegs, then common - exact yellow ones
+};
+
+// Scores line N of the state against the secret.
+LineScore scoreLine(const GameState& state, int line);
+
+enum class LineOutcome { Continue, Win, Lose };
+
+// After line N is scored: moves the game to the next line (lines 1 to 7), uncovering line 8
+// when the line was completed in time, and decides how the game goes on.
+LineOutcome advanceLine(GameState& state, int line, const LineScore& score);
+
+// One second of the clocks; true when the current line has just run out of time and covers
+// line 8.
+bool tickClock(GameState& state);
+
+// "MM:SS [00:LL]" from the game clock and the line clock.
+QString MakeTimeText(int nMinute, int nSecond, int nLineSecond);
+inline QString MakeTimeText(const GameState& s)
+{
+    return MakeTimeText(s.nMinute, s.nSecond, s.nLineSecond);
+}
+
+// Clears the board and draws a fresh start: every cell empty, line 1, line 8 open, clocks at 0.
+void resetForNewGame(GameState& state, const std::array<int, kCells>& secret);

@@ -1,0 +1,19 @@
+// Tovrask: the application, its main window and the event loop.
+#include "game/form1.h"
+#include "runtime/dialogs.h"
+#include "runtime/mci.h"
+#include "runtime/randomdraw.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tovrask"));
+    QtDialogs dialogs;
+    const auto mci = createSystemMci();
+    SystemClock clock;
+    Form1 form(dialogs, *mci, clock);
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,29 @@
+// The modal services the game asks of the window: message box, input box, showing a window modally.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+enum class MsgIcon { None, Information };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal message with an OK button only; an empty title shows the application's own name.
+    virtual void msgBox(QWidget* parent, const QString& prompt, MsgIcon icon, const QString& title) = 0;
+    // A modal box asking for one line of text; its answer field starts empty and Cancel answers
+    // the empty text.
+    virtual QString inputBox(QWidget* parent, const QString& prompt, const QString& title) = 0;
+    // Shows the window modally and returns when it has been closed.
+    virtual void showModal(QDialog& window) = 0;
+};
+
+// The real boxes, on top of QMessageBox, QInputDialog and QDialog::exec.
+class QtDialogs final : public Dialogs {
+public:
+    void msgBox(QWidget* parent, const QString& prompt, MsgIcon icon, const QString& title) override;
+    QString inputBox(QWidget* parent, const QString& prompt, const QString& title) override;
+    void showModal(QDialog& window) override;
+};

@@ -1,0 +1,129 @@
+// The picture box of the game's window.
+#include "runtime/picturebox.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+int pieceFromMime(const QMimeData* mime)
+{
+    if (!mime || !mime->hasFormat(QLatin1String(kPieceMimeType)))
+        return -1;
+    bool ok = false;
+    const int piece = QString::fromLatin1(mime->data(QLatin1String(kPieceMimeType))).toInt(&ok);
+    return ok && piece >= 0 && piece <= 7 ? piece : -1;
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+void PictureBox::setPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::setBackground(const QColor& colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void PictureBox::setSingleBorder(bool on)
+{
+    border_ = on;
+    setContentsMargins(on ? QMargins(1, 1, 1, 1) : QMargins());
+    update();
+}
+
+void PictureBox::setDropFilter(std::function<bool(int)> filter)
+{
+    dropFilter_ = std::move(filter);
+    setAcceptDrops(static_cast<bool>(dropFilter_));
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect inner = contentsRect();
+    if (!picture_.isNull()) {
+        // Unscaled from the top-left corner and clipped to the box: a 28-pixel portrait
+        // in a 27-pixel cell loses its last row and column.
+        p.setClipRect(inner);
+        p.drawPixmap(inner.topLeft(), picture_);
+        p.setClipping(false);
+    }
+    if (border_) {
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    // No drag from an empty slot: its piece already stands in the line.
+    if (event->button() != Qt::LeftButton || dragPiece_ < 0 || picture_.isNull()) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(kPieceMimeType), QByteArray::number(dragPiece_));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(picture_);
+    drag->setHotSpot(event->position().toPoint());
+    drag->exec(Qt::MoveAction);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMoved();
+    event->accept();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+    event->accept();
+}
+
+bool PictureBox::wants(const QMimeData* mime) const
+{
+    const int piece = pieceFromMime(mime);
+    return piece >= 0 && dropFilter_ && dropFilter_(piece);
+}
+
+void PictureBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (wants(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PictureBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (wants(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PictureBox::dropEvent(QDropEvent* event)
+{
+    const int piece = pieceFromMime(event->mimeData());
+    if (piece < 0 || !wants(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit pieceDropped(piece);
+}
