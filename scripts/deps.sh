@@ -6,8 +6,10 @@ set -euo pipefail
 GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
            qt6-qpa-plugins fonts-thai-tlwg fonts-liberation)
 # What the tests need on top: a real X display, real input, screenshots, a window manager
-# and a sound server with a null sink.
-TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-utils)
+# and a sound server with a null sink; the benchmarks' X client sees a window painted
+# through the DAMAGE extension (libxcb-damage0-dev).
+TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-utils
+           libxcb-damage0-dev)
 
 want=("${GAME_PKGS[@]}")
 if [ "${1:-}" = "--test" ]; then
