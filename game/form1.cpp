@@ -137,6 +137,10 @@ void Form1::buildControls()
     lblRule->setGeometry(tw(90, 1440, 1785, 2955));
     lblRule->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblRule->setWordWrap(true);
+    // Small Thai type, so that the whole of the rules fits the panel.
+    QFont ruleFont(QStringLiteral("Loma"));
+    ruleFont.setPixelSize(9);
+    lblRule->setFont(ruleFont);
     setTextColour(lblRule, kGrey);
 
     Image3 = makeImage(surface, tw(330, 30, 1275, 1785));
