@@ -1,13 +1,49 @@
 // The hall-of-fame window "ประวัติคนเก่ง" and the step that enters a winning time.
 #pragma once
 
+#include "hiscore/hiscore.h"
+
+#include <QDialog>
 #include <QString>
 
+#include <array>
+
 class Dialogs;
+class QGroupBox;
+class QLabel;
+class QPushButton;
 class QWidget;
+
+// Lists the table with rank, name and time. Creating it loads the table (its Load), so each
+// show reads the file afresh; it lives only while it is shown, so its labels always show the
+// table as last loaded.
+class Form2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form2(QWidget* parent = nullptr);
+
+    void cmdClose_Click();
+
+    QGroupBox* Frame1 = nullptr;
+    // The headings: Label1[0] rank, Label1[3] name, Label1[1] time; Label1[2] does not exist.
+    std::array<QLabel*, 4> Label1{};
+    std::array<QLabel*, kHiScoreEntries> Label2{}; // the fixed rank captions "1" ... "10"
+    std::array<QLabel*, kHiScoreEntries> Label3{}; // the names
+    std::array<QLabel*, kHiScoreEntries> Label4{}; // the times
+    QPushButton* cmdClose = nullptr;
+
+private:
+    void Form_Load();
+};
 
 // Opens the hall of fame modally over `parent`; returns when the player has closed it.
 void ShowHallOfFame(Dialogs& dialogs, QWidget* parent);
+
+// The game time a time text such as "03:07 [00:12]" holds: its first five characters.
+QString hiScoreGameTime(const QString& timeText);
+// Whether a win in this game time enters the table: it must be strictly less, as text, than
+// entry 9's Time (so an empty tenth time never lets a win in), and fit "MM:SS".
+bool hiScoreEnters(const QString& gameTime);
 
 // After a win: when the game time (the first five characters of the stored time text) beats
 // the tenth time, asks for the player's name, enters, sorts and saves the table and shows it.

@@ -1,0 +1,103 @@
+// The hall-of-fame window: its controls at their designed places, its load and its close button.
+#include "hiscore/form2.h"
+
+#include "runtime/dialogs.h"
+#include "runtime/resources.h"
+#include "runtime/twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace {
+
+const QColor kGrey(0xC0, 0xC0, 0xC0);
+const QColor kBlack(0, 0, 0);
+
+// Rows of the table stand 270 twips apart from 540 down, within the frame.
+constexpr int kRowY = 540;
+constexpr int kRowStep = 270;
+constexpr int kRowHeight = 225;
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& geometry,
+                  Qt::Alignment alignment, const QString& text = QString())
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+Form2::Form2(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("ประวัติคนเก่ง"));
+    setWindowIcon(LoadAppIcon());
+    // Fixed dialog border: a close box, no minimize or maximize button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(twips::px(2790), twips::px(3930));
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kGrey);
+    pal.setColor(QPalette::WindowText, kBlack);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Frame1 = new QGroupBox(QStringLiteral("คนเก่งของเรา"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twips::rect(60, 0, 2655, 3315));
+
+    const Qt::Alignment left = Qt::AlignLeft;
+    Label1[0] = makeLabel(Frame1, QStringLiteral("Label1_0"), twips::rect(210, 270, 525, 225), left,
+                          QStringLiteral("อันดับ"));
+    Label1[3] = makeLabel(Frame1, QStringLiteral("Label1_3"), twips::rect(750, 270, 885, 225), left,
+                          QStringLiteral("ชื่อ") + QString(14, u' '));
+    Label1[1] = makeLabel(Frame1, QStringLiteral("Label1_1"), twips::rect(1710, 270, 765, 225),
+                          left, QStringLiteral("เวลา"));
+    for (int i = 0; i < kHiScoreEntries; ++i) {
+        const int y = kRowY + kRowStep * i;
+        const QString n = QString::number(i);
+        Label2[i] = makeLabel(Frame1, QStringLiteral("Label2_") + n,
+                              twips::rect(210, y, 285, kRowHeight), Qt::AlignRight,
+                              QString::number(i + 1));
+        Label3[i] = makeLabel(Frame1, QStringLiteral("Label3_") + n,
+                              twips::rect(750, y, 825, kRowHeight), left);
+        Label4[i] = makeLabel(Frame1, QStringLiteral("Label4_") + n,
+                              twips::rect(1710, y, 735, kRowHeight), left);
+    }
+
+    cmdClose = new QPushButton(QStringLiteral("ปิด"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(twips::rect(930, 3450, 975, 375));
+    cmdClose->setDefault(true);
+    connect(cmdClose, &QPushButton::clicked, this, &Form2::cmdClose_Click);
+
+    Form_Load();
+}
+
+void Form2::Form_Load()
+{
+    LoadHiScore();
+    const HiScoreLabelTexts& texts = hiScoreLabelTexts();
+    for (int i = 0; i < kHiScoreEntries; ++i) {
+        Label3[i]->setText(texts.Label3[i]);
+        Label4[i]->setText(texts.Label4[i]);
+    }
+}
+
+void Form2::cmdClose_Click()
+{
+    close();
+}
+
+void ShowHallOfFame(Dialogs& dialogs, QWidget* parent)
+{
+    // Created for each show and gone when it closes: the next show loads the table again.
+    Form2 window(parent);
+    dialogs.showModal(window);
+}

@@ -1,0 +1,99 @@
+// The table of the ten best times in memory: loading, saving and sorting it.
+#include "hiscore/hiscore.h"
+
+#include "hiscore/hiscore_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+std::array<HiScoreEntry, kHiScoreEntries> HiScore;
+
+namespace {
+
+// The file sits in the current directory, whatever that is when the game runs.
+const QString kFileName = QStringLiteral("HISCORE.TXT");
+
+HiScoreLabelTexts labelTexts;
+
+} // namespace
+
+const HiScoreLabelTexts& hiScoreLabelTexts()
+{
+    return labelTexts;
+}
+
+void LoadHiScore()
+{
+    HiScore = {};
+    labelTexts = {};
+
+    // Any error from here on ends the load with what has been read.
+    QFile file(kFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // One byte past the limit tells a file that is too long from one that just fits.
+    const QByteArray bytes = file.read(kHiScoreFileLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return;
+    file.close();
+
+    HiScoreRead read = parseHiScore(bytes);
+    HiScore = std::move(read.table);
+    if (!read.complete)
+        return;
+    for (int j = 0; j < kHiScoreEntries; ++j) {
+        labelTexts.Label3[j] = HiScore[j].Name;
+        labelTexts.Label4[j] = HiScore[j].Time;
+    }
+}
+
+bool SaveHiScore()
+{
+    // The new table goes to a temporary file beside the old one and replaces it in one rename,
+    // so a failed save leaves the old table whole.
+    QSaveFile file(kFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = serializeHiScore(HiScore);
+    // Qt 6.4's commit() loses an error of its final flush (a full disk) and renames a cut
+    // file over the old one, so the flush is checked here first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting(); // the temporary file goes with `file`
+        return false;
+    }
+    return file.commit();
+}
+
+void SwapHiScore(int a, int b)
+{
+    std::swap(HiScore[a].Name, HiScore[b].Name);
+    std::swap(HiScore[a].Time, HiScore[b].Time);
+}
+
+void SplitHiScore(int lo, int& p, int hi)
+{
+    // Entry lo stays where it is until the last swap, so the pivot text stays the same.
+    const QString pivot = HiScore[lo].Time;
+    int i = lo;
+    int j = hi;
+    while (i < j) {
+        while (HiScore[j].Time > pivot)
+            --j;
+        while (i < j && !(HiScore[i].Time > pivot))
+            ++i;
+        if (i < j)
+            SwapHiScore(i, j);
+    }
+    p = j;
+    SwapHiScore(p, lo);
+}
+
+void SortHiScore(int lo, int hi)
+{
+    if (lo >= hi)
+        return;
+    int p = lo;
+    SplitHiScore(lo, p, hi);
+    SortHiScore(lo, p - 1);
+    SortHiScore(p + 1, hi);
+}

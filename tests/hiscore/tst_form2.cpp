@@ -1,0 +1,443 @@
+// The hall-of-fame window and the entry of a winning time: its look, its labels after a load,
+// the name prompt, the rule that lets a win in, a save that fails, and its show during a game.
+#include "game/form1.h"
+#include "hiscore/form2.h"
+#include "hiscore/hiscore.h"
+#include "hiscore/hiscore_file.h"
+#include "runtime/dialogs.h"
+
+#include "../support/fakes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+QRect tw(int x, int y, int w, int h)
+{
+    return QRect(x / 15, y / 15, w / 15, h / 15);
+}
+
+QByteArray fixture(const QString& name)
+{
+    QFile f(QStringLiteral(TOVRASK_HISCORE_FIXTURES "/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return f.readAll();
+}
+
+QByteArray readFile()
+{
+    QFile f(QStringLiteral("HISCORE.TXT"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList texts(const std::array<QLabel*, kHiScoreEntries>& labels)
+{
+    QStringList out;
+    for (const QLabel* l : labels)
+        out << l->text();
+    return out;
+}
+
+QStringList names()
+{
+    QStringList out;
+    for (const HiScoreEntry& e : HiScore)
+        out << e.Name;
+    return out;
+}
+
+// A full table as the game writes it, best first, whose tenth time is `tenth`.
+void writeTable(const QString& tenth)
+{
+    const QStringList t{"00:30", "00:45", "01:00", "01:00", "01:00",
+                        "01:00", "01:00", "01:00", "01:00"};
+    for (int i = 0; i < 9; ++i)
+        HiScore[i] = {QStringLiteral("P%1").arg(i), t[i]};
+    HiScore[9] = {QStringLiteral("P9"), tenth};
+    QVERIFY(SaveHiScore());
+    HiScore = {};
+    LoadHiScore();
+}
+
+const QString kPromptStart = QStringLiteral("input:Tovrask|คุณใช้เวลาไป ");
+const QString kSaveFailed = QStringLiteral("msg:Tovrask|info|บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้\n"
+                                           "ประวัติเดิมยังอยู่ครบเหมือนเดิม");
+
+} // namespace
+
+class TstForm2 : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void layout_data();
+    void layout();
+    void look();
+    void labelsAfterLoad_data();
+    void labelsAfterLoad();
+    void closeEndsTheModalShow();
+    void entryRule_data();
+    void entryRule();
+    void cancelStoresAnEmptyName();
+    void typedNameIsSavedAndShown();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+    void menuShowsItDuringAGame();
+    void winEntersThroughGameEnd();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString home_;
+    CallLog log_;
+};
+
+void TstForm2::init()
+{
+    home_ = QDir::currentPath();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    HiScore = {};
+    LoadHiScore();
+    log_.clear();
+}
+
+void TstForm2::cleanup()
+{
+    QDir::setCurrent(home_);
+    dir_.reset();
+}
+
+void TstForm2::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Frame1") << "Frame1" << tw(60, 0, 2655, 3315);
+    QTest::newRow("Label1(0)") << "Label1_0" << tw(210, 270, 525, 225);
+    QTest::newRow("Label1(3)") << "Label1_3" << tw(750, 270, 885, 225);
+    QTest::newRow("Label1(1)") << "Label1_1" << tw(1710, 270, 765, 225);
+    QTest::newRow("Label2(0)") << "Label2_0" << tw(210, 540, 285, 225);
+    QTest::newRow("Label2(9)") << "Label2_9" << tw(210, 2970, 285, 225);
+    QTest::newRow("Label3(0)") << "Label3_0" << tw(750, 540, 825, 225);
+    QTest::newRow("Label3(4)") << "Label3_4" << tw(750, 1620, 825, 225);
+    QTest::newRow("Label4(0)") << "Label4_0" << tw(1710, 540, 735, 225);
+    QTest::newRow("Label4(9)") << "Label4_9" << tw(1710, 2970, 735, 225);
+    QTest::newRow("cmdClose") << "cmdClose" << tw(930, 3450, 975, 375);
+}
+
+void TstForm2::layout()
+{
+    // Every control stands at its designed place in twips, labels within the frame.
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    Form2 form;
+    auto* w = form.findChild<QWidget*>(name);
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), geometry);
+    QCOMPARE(w->parentWidget(), name.startsWith(u'L') ? form.Frame1 : static_cast<QWidget*>(&form));
+}
+
+void TstForm2::look()
+{
+    // The window: its caption, fixed size, no minimize or maximize, icon, grey with black
+    // labels, the headings and the fixed rank captions 1 to 10 right-aligned.
+    Form2 form;
+    QCOMPARE(form.objectName(), QStringLiteral("Form2"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("ประวัติคนเก่ง"));
+    QCOMPARE(form.minimumSize(), QSize(186, 262));
+    QCOMPARE(form.maximumSize(), QSize(186, 262));
+    QVERIFY(!(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!form.windowIcon().isNull());
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(form.Label3[0]->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(form.Frame1->title(), QStringLiteral("คนเก่งของเรา"));
+    QCOMPARE(form.Label1[0]->text(), QStringLiteral("อันดับ"));
+    QCOMPARE(form.Label1[3]->text(), QStringLiteral("ชื่อ              "));
+    QCOMPARE(form.Label1[1]->text(), QStringLiteral("เวลา"));
+    QVERIFY(!form.Label1[2]);
+    QCOMPARE(form.cmdClose->text(), QStringLiteral("ปิด"));
+    for (int i = 0; i < kHiScoreEntries; ++i) {
+        QCOMPARE(form.Label2[i]->text(), QString::number(i + 1));
+        QVERIFY(form.Label2[i]->alignment() & Qt::AlignRight);
+    }
+}
+
+void TstForm2::labelsAfterLoad_data()
+{
+    QTest::addColumn<QString>("file"); // empty: no file
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("times");
+    const QStringList none(kHiScoreEntries, QString());
+    QTest::newRow("no file") << "" << none << none;
+    QTest::newRow("ten") << "ten.txt"
+                         << QStringList{"Nok", "", "Pim", "Lek", "", "Som", "Noi", "Ton", "Ann", ""}
+                         << QStringList{"01:53", "02:10", "", "03:00", "03:30",
+                                        "04:00", "05:15", "07:45", "09:09", ""};
+    QTest::newRow("fewer than ten") << "three.txt"
+                                    << QStringList{"Nok", "", "Pim", "", "", "", "", "", "", ""}
+                                    << QStringList{"01:53", "02:10", "", "", "", "", "", "", "", ""};
+    QTest::newRow("more than ten") << "eleven.txt" << none << none;
+    QTest::newRow("cut in the middle") << "cut.txt" << none << none;
+    QTest::newRow("Thai in code page 874") << "thai874.txt"
+                                           << QStringList{QStringLiteral("สมชาย"), "", "", "", "",
+                                                          "", "", "", "", ""}
+                                           << QStringList{"01:53", "", "", "", "", "", "", "", "", ""};
+}
+
+void TstForm2::labelsAfterLoad()
+{
+    // The open window loads the file afresh and shows the table, or only the rank captions
+    // when the load gave up.
+    QFETCH(QString, file);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, times);
+    if (!file.isEmpty()) {
+        QFile f(QStringLiteral("HISCORE.TXT"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fixture(file));
+    }
+    FakeDialogs dialogs(log_);
+    QStringList shownNames, shownTimes, ranks;
+    dialogs.duringModal = [&](QDialog& window) {
+        auto& form = static_cast<Form2&>(window);
+        shownNames = texts(form.Label3);
+        shownTimes = texts(form.Label4);
+        ranks = texts(form.Label2);
+    };
+    ShowHallOfFame(dialogs, nullptr);
+    QCOMPARE(log_.calls, QStringList{"modal:Form2"});
+    QCOMPARE(shownNames, names);
+    QCOMPARE(shownTimes, times);
+    QCOMPARE(ranks, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+}
+
+void TstForm2::closeEndsTheModalShow()
+{
+    // "ปิด" closes the window and the modal show returns.
+    QtDialogs dialogs;
+    bool clicked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto* form = qobject_cast<Form2*>(QApplication::activeModalWidget())) {
+            clicked = true;
+            form->cmdClose->click();
+        }
+    });
+    poll.start(10);
+    ShowHallOfFame(dialogs, nullptr);
+    QVERIFY(clicked);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TstForm2::entryRule_data()
+{
+    QTest::addColumn<QString>("tenth");
+    QTest::addColumn<QString>("timeText");
+    QTest::addColumn<int>("rank"); // where the new time stands after the sort; -1: no entry
+    QTest::newRow("equal to the tenth") << "01:00" << "01:00 [00:12]" << -1;
+    QTest::newRow("one second slower") << "01:00" << "01:01 [00:01]" << -1;
+    QTest::newRow("00:59 against 01:00") << "01:00" << "00:59 [00:59]" << 2;
+    QTest::newRow("fastest of all") << "01:00" << "00:05 [00:05]" << 0;
+    QTest::newRow("empty tenth") << "" << "00:00 [00:00]" << -1;
+    QTest::newRow("99:58 against 99:59") << "99:59" << "99:58 [00:44]" << 9;
+    // As text "100:0" is less than "19:00", but a 100-minute game is slower than any time
+    // of the table.
+    QTest::newRow("100 minutes") << "19:00" << "100:05 [00:12]" << -1;
+}
+
+void TstForm2::entryRule()
+{
+    // A win enters only when its game time is strictly less than the tenth, as text; it then
+    // asks for the name with the exact prompt, replaces the tenth, sorts, saves and shows.
+    QFETCH(QString, tenth);
+    QFETCH(QString, timeText);
+    QFETCH(int, rank);
+    writeTable(tenth);
+    const QByteArray before = readFile();
+    FakeDialogs dialogs(log_);
+    dialogs.answers = {QStringLiteral("Winner")};
+    HiScoreNewEntry(timeText, dialogs, nullptr);
+    if (rank < 0) {
+        QCOMPARE(log_.calls, QStringList{});
+        QCOMPARE(readFile(), before);
+        QCOMPARE(HiScore[9].Name, QStringLiteral("P9"));
+        return;
+    }
+    const QString t = timeText.left(5);
+    QCOMPARE(log_.calls, (QStringList{kPromptStart + t + QStringLiteral("\nขอชื่อของคุณ:"),
+                                      "modal:Form2"}));
+    QCOMPARE(HiScore[rank].Name, QStringLiteral("Winner"));
+    QCOMPARE(HiScore[rank].Time, t);
+    QVERIFY(!names().contains(QStringLiteral("P9")));
+    for (int i = rank + 1; i < kHiScoreEntries; ++i)
+        QVERIFY(HiScore[i].Time > t);
+    QCOMPARE(readFile(), serializeHiScore(HiScore));
+}
+
+void TstForm2::cancelStoresAnEmptyName()
+{
+    // Cancel at the prompt stores the time with an empty name, and the window shows it so.
+    writeTable(QStringLiteral("05:00"));
+    FakeDialogs dialogs(log_);
+    QStringList shownNames, shownTimes;
+    dialogs.duringModal = [&](QDialog& window) {
+        shownNames = texts(static_cast<Form2&>(window).Label3);
+        shownTimes = texts(static_cast<Form2&>(window).Label4);
+    };
+    HiScoreNewEntry(QStringLiteral("03:07 [00:12]"), dialogs, nullptr);
+    QCOMPARE(log_.matching("input:").size(), 1);
+    QCOMPARE(HiScore[9].Time, QStringLiteral("03:07"));
+    QCOMPARE(HiScore[9].Name, QString());
+    QCOMPARE(shownTimes[9], QStringLiteral("03:07"));
+    QCOMPARE(shownNames[9], QString());
+    QVERIFY(readFile().endsWith("\"\",\"03:07\"\r\n"));
+}
+
+void TstForm2::typedNameIsSavedAndShown()
+{
+    // A Thai name with quotes and a comma is saved, loads back and shows as stored.
+    writeTable(QStringLiteral("05:00"));
+    FakeDialogs dialogs(log_);
+    dialogs.answers = {QStringLiteral("\"น้ำฝน\", ป.6")};
+    QString shown;
+    dialogs.duringModal = [&](QDialog& window) { shown = static_cast<Form2&>(window).Label3[2]->text(); };
+    HiScoreNewEntry(QStringLiteral("00:50 [00:50]"), dialogs, nullptr);
+    const QString stored = QStringLiteral("”น้ำฝน”, ป.6");
+    QCOMPARE(shown, stored);
+    HiScore = {};
+    LoadHiScore();
+    QCOMPARE(HiScore[2].Name, stored);
+    QCOMPARE(hiScoreLabelTexts().Label3[2], stored);
+}
+
+void TstForm2::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("directory nobody may write") << "immutable";
+    QTest::newRow("disk full") << "full";
+}
+
+void TstForm2::failedSaveKeepsTheOldFile()
+{
+    // A save that fails tells the player, leaves the old file byte for byte, and the window
+    // then shows the table the file holds.
+    QFETCH(QString, how);
+    writeTable(QStringLiteral("05:00"));
+    const QByteArray before = readFile();
+    QVERIFY(!before.isEmpty());
+
+    struct Undo {
+        std::function<void()> run;
+        ~Undo() { if (run) run(); }
+    } undo;
+    if (how == u"immutable") {
+        // Root writes anywhere but into a directory marked immutable.
+        const QString path = QDir::currentPath();
+        if (QProcess::execute(QStringLiteral("chattr"), {"+i", path}) != 0)
+            QSKIP("chattr +i is not available here, so no directory refuses root");
+        undo.run = [path] { QProcess::execute(QStringLiteral("chattr"), {"-i", path}); };
+    } else {
+        // A file-size limit makes every write past it fail as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tiny = old;
+        tiny.rlim_cur = 16;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        undo.run = [old] { setrlimit(RLIMIT_FSIZE, &old); };
+    }
+
+    FakeDialogs dialogs(log_);
+    dialogs.answers = {QStringLiteral("Lost")};
+    QStringList shownNames;
+    dialogs.duringModal = [&](QDialog& window) { shownNames = texts(static_cast<Form2&>(window).Label3); };
+    HiScoreNewEntry(QStringLiteral("00:01 [00:01]"), dialogs, nullptr);
+    undo.run();
+    undo.run = nullptr;
+
+    QCOMPARE(log_.calls.size(), 3);
+    QCOMPARE(log_.calls[1], kSaveFailed);
+    QCOMPARE(log_.calls[2], QStringLiteral("modal:Form2"));
+    QCOMPARE(readFile(), before);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"HISCORE.TXT"});
+    QCOMPARE(shownNames, (QStringList{"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
+    QCOMPARE(HiScore[0].Name, QStringLiteral("P0"));
+}
+
+void TstForm2::menuShowsItDuringAGame()
+{
+    // The menu's "ประวัติคนเก่ง..." opens the window during a game and the game goes on
+    // undisturbed: the clock keeps running, the state stays as it was.
+    writeTable(QStringLiteral("05:00"));
+    FakeDialogs dialogs(log_);
+    FakeMci mci(log_);
+    FixedClock clock;
+    Form1 form(dialogs, mci, clock);
+    form.cmdStart_Click();
+    QVERIFY(form.state().bPlaying);
+    QVERIFY(form.mnuGameItem[2]->isEnabled());
+    const auto secret = form.state().nSecret;
+    const int line = form.state().nLine;
+    log_.clear();
+    bool runningInside = false;
+    QString shown;
+    dialogs.duringModal = [&](QDialog& window) {
+        runningInside = form.Timer1->isActive() && form.state().bPlaying;
+        shown = static_cast<Form2&>(window).Label3[0]->text();
+    };
+    form.mnuGameItem_Click(2);
+    QCOMPARE(log_.calls, QStringList{"modal:Form2"});
+    QVERIFY(runningInside);
+    QCOMPARE(shown, QStringLiteral("P0"));
+    QVERIFY(form.Timer1->isActive());
+    QVERIFY(form.state().bPlaying);
+    QCOMPARE(form.state().nSecret, secret);
+    QCOMPARE(form.state().nLine, line);
+    QVERIFY(!form.cmdStart->isEnabled());
+}
+
+void TstForm2::winEntersThroughGameEnd()
+{
+    // A win faster than the tenth: the win message, the name prompt with the game time of
+    // the stored time text, then the window, with the clock already stopped.
+    writeTable(QStringLiteral("01:00"));
+    FakeDialogs dialogs(log_);
+    FakeMci mci(log_);
+    FixedClock clock;
+    Form1 form(dialogs, mci, clock);
+    form.cmdStart_Click();
+    form.mnuTime->setText(QStringLiteral("00:59 [00:12]"));
+    log_.clear();
+    dialogs.answers = {QStringLiteral("นก")};
+    bool stoppedAtPrompt = false;
+    dialogs.duringModal = [&](QDialog&) { stoppedAtPrompt = !form.Timer1->isActive(); };
+    form.GameEnd();
+    const QStringList shown = log_.calls.filter(QRegularExpression("^(msg|input|modal):"));
+    QCOMPARE(shown.size(), 3);
+    QVERIFY(shown[0].startsWith(QStringLiteral("msg:Tovrask|info|เก่งจริง")));
+    QCOMPARE(shown[1], kPromptStart + QStringLiteral("00:59\nขอชื่อของคุณ:"));
+    QCOMPARE(shown[2], QStringLiteral("modal:Form2"));
+    QVERIFY(stoppedAtPrompt);
+    QCOMPARE(HiScore[2].Name, QStringLiteral("นก"));
+    QCOMPARE(HiScore[2].Time, QStringLiteral("00:59"));
+}
+
+QTEST_MAIN(TstForm2)
+#include "tst_form2.moc"
