@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +70,7 @@ private slots:
     void loadFillsTableAndLabels_data();
     void loadFillsTableAndLabels();
     void saveThenLoadGivesTheSameTable();
+    void starterTableIsFullAndBeatable();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -289,6 +291,23 @@ void TstHiScoreFile::saveThenLoadGivesTheSameTable()
     LoadHiScore();
     QCOMPARE(rows(HiScore), rows(table));
     QCOMPARE(hiScoreLabelTexts().Label3[9], table[9].Name);
+}
+
+void TstHiScoreFile::starterTableIsFullAndBeatable()
+{
+    // The first table the build stages is ten records in code page 874, best first, from
+    // 10:00 to 19:00, so a first win under 19:00 enters.
+    QCOMPARE(QProcess::execute(QStringLiteral(TOVRASK_STARTER_TOOL), {QDir::currentPath()}), 0);
+    const QByteArray bytes = readFile();
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(bytes.count("\r\n"), kHiScoreEntries);
+    LoadHiScore();
+    QCOMPARE(hiScoreLabelTexts().Label4[9], QStringLiteral("19:00"));
+    for (int i = 0; i < kHiScoreEntries; ++i) {
+        QCOMPARE(HiScore[i].Time, QStringLiteral("%1:00").arg(10 + i));
+        QVERIFY(!HiScore[i].Name.isEmpty());
+    }
+    QCOMPARE(serializeHiScore(HiScore), bytes);
 }
 
 QTEST_GUILESS_MAIN(TstHiScoreFile)
