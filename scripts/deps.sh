@@ -7,9 +7,10 @@ GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
            qt6-qpa-plugins fonts-thai-tlwg fonts-liberation)
 # What the tests need on top: a real X display, real input, screenshots, a window manager
 # and a sound server with a null sink; the benchmarks' X client sees a window painted
-# through the DAMAGE extension (libxcb-damage0-dev).
+# through the DAMAGE extension (libxcb-damage0-dev); the Debian package needs dpkg-shlibdeps
+# (dpkg-dev, which reads binaries with file) and the desktop entry desktop-file-validate.
 TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-utils
-           libxcb-damage0-dev)
+           libxcb-damage0-dev dpkg-dev file desktop-file-utils)
 
 want=("${GAME_PKGS[@]}")
 if [ "${1:-}" = "--test" ]; then

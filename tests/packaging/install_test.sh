@@ -1,0 +1,48 @@
+# Holds that `cmake --install` into a prefix puts every file a player needs in its usual place.
+source "$(dirname "$0")/lib.sh"
+make_work
+prefix="$work/pre fix"
+install_to "$prefix"
+
+bin="$prefix/$PKGTEST_BINDIR/tovrask"
+game="$prefix/$PKGTEST_GAMEDIR/tovrask"
+data="$prefix/$PKGTEST_DATADIR/tovrask"
+entry="$prefix/$PKGTEST_DATADIR/applications/tovrask.desktop"
+icons="$prefix/$PKGTEST_DATADIR/icons/hicolor"
+
+# The game itself sits out of PATH, the launcher in bin/.
+check "game binary is an executable ELF file" test -x "$game" -a "$(head -c4 "$game" | od -An -c | tr -d ' ')" = '177ELF'
+check "launcher is an executable sh script" test -x "$bin" -a "$(head -n1 "$bin")" = '#!/bin/sh'
+check "launcher parses as POSIX sh" sh -n "$bin"
+
+# The data every player's folder starts from: the sounds as staged, and the starter table
+# rather than the run directory's, which may be someone's own.
+for w in "${waves[@]}"; do
+    check "$w installed as staged" cmp -s "$PKGTEST_RUN_DIR/$w" "$data/$w"
+    check "$w is a RIFF WAVE file" test "$(head -c4 "$data/$w")$(tail -c +9 "$data/$w" | head -c4)" = RIFFWAVE
+done
+check "starter HISCORE.TXT installed" cmp -s "$PKGTEST_BUILD_DIR/starter/HISCORE.TXT" "$data/HISCORE.TXT"
+check "data files are readable by every player" test -z "$(find "$data" -type f ! -perm -0444)"
+
+# Icons: the same emblem at 48 x 48 and a larger size, as real PNG files of those sizes.
+check "48x48 icon is a 48 x 48 PNG" test "$(png_size "$icons/48x48/apps/tovrask.png")" = "48 48"
+check "256x256 icon is a 256 x 256 PNG" test "$(png_size "$icons/256x256/apps/tovrask.png")" = "256 256"
+
+# The desktop entry: valid, in Thai too, in the game's category, and starting this prefix's launcher
+# even though the prefix has spaces in it.
+check "desktop entry installed" test -f "$entry"
+if command -v desktop-file-validate >/dev/null; then
+    check "desktop entry validates" desktop-file-validate "$entry"
+else
+    fail "desktop-file-validate is missing (scripts/deps.sh --test installs desktop-file-utils)"
+fi
+# Thai letters are U+0E01..U+0E5B: in UTF-8 they start with the bytes E0 B8 or E0 B9.
+is_thai() { LC_ALL=C grep -q $'\xe0[\xb8\xb9]' <<<"$1"; }
+check "Name[th] is set" test -n "$(desktop_value "$entry" 'Name[th]')"
+check "Comment[th] is Thai" is_thai "$(desktop_value "$entry" 'Comment[th]')"
+check "GenericName[th] is Thai" is_thai "$(desktop_value "$entry" 'GenericName[th]')"
+check "categories are Game;LogicGame;" test "$(desktop_value "$entry" Categories)" = "Game;LogicGame;"
+check "icon is tovrask" test "$(desktop_value "$entry" Icon)" = tovrask
+mapfile -t words < <(desktop_exec_words "$entry")
+check "Exec is the installed launcher alone" test "${#words[@]}" = 1 -a "${words[0]:-}" = "$bin"
+finish
