@@ -1,0 +1,423 @@
+// The private X display, the game on it, and the helpers that drive and read it.
+#include "desktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
+namespace e2e {
+
+namespace {
+
+// Displays :64 to :69 unless the environment names another range; parallel runs each take the
+// first number that no X server holds yet.
+int displayBase()
+{
+    bool ok = false;
+    const int base = qEnvironmentVariableIntValue("TOVRASK_E2E_DISPLAY_BASE", &ok);
+    return ok ? base : 64;
+}
+
+int displayCount()
+{
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("TOVRASK_E2E_DISPLAY_COUNT", &ok);
+    return ok && count > 0 ? count : 6;
+}
+
+void stopProcess(std::unique_ptr<QProcess>& process)
+{
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+    process.reset();
+}
+
+void pause(int ms)
+{
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+QString pointArgs(QPoint p)
+{
+    return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y());
+}
+
+} // namespace
+
+Desktop::Desktop() = default;
+
+Desktop::~Desktop()
+{
+    stop();
+}
+
+std::unique_ptr<QProcess> Desktop::launch(const QString& program, const QStringList& args,
+                                          const QProcessEnvironment& env,
+                                          const QString& workingDir) const
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(program);
+    process->setArguments(args);
+    process->setProcessEnvironment(env);
+    if (!workingDir.isEmpty())
+        process->setWorkingDirectory(workingDir);
+#ifdef Q_OS_LINUX
+    // A test program that crashes or is killed by CTest's timeout takes its children with it.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
+    process->start();
+    return process;
+}
+
+bool Desktop::start(QString* error)
+{
+    if (!home_.isValid()) {
+        *error = QStringLiteral("no temporary directory for HOME");
+        return false;
+    }
+    QFile::setPermissions(home_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                            | QFileDevice::ExeOwner);
+    const int base = displayBase();
+    const int count = displayCount();
+    QString why;
+    // Other runs may hold every number for a moment: try the range again for a while.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000) {
+        for (int n = base; n < base + count; ++n) {
+            if (startServer(n, &why)) {
+                display_ = QStringLiteral(":%1").arg(n);
+                openbox_ = launch(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")},
+                                  environment());
+                if (!openbox_->waitForStarted(5000)) {
+                    *error = QStringLiteral("openbox did not start: ") + openbox_->errorString();
+                    stop();
+                    return false;
+                }
+                if (!waitForWindowManager(10000)) {
+                    *error = QStringLiteral("openbox did not take over display ") + display_;
+                    stop();
+                    return false;
+                }
+                return true;
+            }
+        }
+        pause(500);
+    }
+    *error = QStringLiteral("no free display from :%1 to :%2 (%3)")
+                 .arg(base)
+                 .arg(base + count - 1)
+                 .arg(why);
+    return false;
+}
+
+bool Desktop::startServer(int number, QString* error)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // -displayfd 1: the server writes its number to standard output once it accepts clients.
+    xvfb_ = launch(QStringLiteral("Xvfb"),
+                   {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-dpi"),
+                    QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                    QStringLiteral("-displayfd"), QStringLiteral("1")},
+                   env);
+    if (!xvfb_->waitForStarted(5000)) {
+        *error = QStringLiteral("Xvfb did not start: ") + xvfb_->errorString();
+        xvfb_.reset();
+        return false;
+    }
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (xvfb_->waitForReadyRead(100))
+            out += xvfb_->readAllStandardOutput();
+        if (out.contains('\n'))
+            return out.trimmed() == QByteArray::number(number);
+        if (xvfb_->state() == QProcess::NotRunning) {
+            *error = QString::fromLocal8Bit(xvfb_->readAllStandardError()).trimmed().right(200);
+            xvfb_.reset();
+            return false;
+        }
+    }
+    *error = QStringLiteral("Xvfb :%1 did not become ready").arg(number);
+    stopProcess(xvfb_);
+    return false;
+}
+
+bool Desktop::waitForWindowManager(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        bool ok = false;
+        const QByteArray out = run(QStringLiteral("xprop"),
+                                   {QStringLiteral("-root"),
+                                    QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                                   &ok);
+        if (ok && out.contains("window id"))
+            return true;
+        pause(50);
+    }
+    return false;
+}
+
+void Desktop::stop()
+{
+    stopProcess(openbox_);
+    stopProcess(xvfb_);
+    display_.clear();
+}
+
+QProcessEnvironment Desktop::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("HOME"), home_.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.path() + QStringLiteral("/cache"));
+    // A server that does not exist: no sound device, so no cue is played and none fails.
+    env.insert(QStringLiteral("PULSE_SERVER"),
+               QStringLiteral("unix:") + home_.path() + QStringLiteral("/no-sound-server"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.remove(QStringLiteral("QT_SCREEN_SCALE_FACTORS"));
+    env.remove(QStringLiteral("QT_STYLE_OVERRIDE"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
+QByteArray Desktop::run(const QString& program, const QStringList& args, bool* ok,
+                        int timeoutMs) const
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, args);
+    const bool finished = process.waitForStarted(5000) && process.waitForFinished(timeoutMs);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.readAllStandardOutput();
+}
+
+QImage Desktop::screenshot() const
+{
+    bool ok = false;
+    const QByteArray png = run(QStringLiteral("import"),
+                               {QStringLiteral("-window"), QStringLiteral("root"),
+                                QStringLiteral("png:-")},
+                               &ok);
+    QImage image;
+    if (ok)
+        image.loadFromData(png, "PNG");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+Game::Game(const Desktop& desktop) : desktop_(desktop)
+{
+}
+
+Game::~Game()
+{
+    stop();
+}
+
+bool Game::start(QString* error)
+{
+    if (!runDir_.isValid()) {
+        *error = QStringLiteral("no temporary run directory");
+        return false;
+    }
+    // The staged run directory, all but the hall-of-fame file.
+    const QDir staged(QStringLiteral(TOVRASK_RUN_DIR));
+    for (const QFileInfo& file : staged.entryInfoList(QDir::Files)) {
+        if (file.fileName().compare(QStringLiteral("HISCORE.TXT"), Qt::CaseInsensitive) == 0)
+            continue;
+        QFile::copy(file.filePath(), runDir_.filePath(file.fileName()));
+    }
+    process_ = desktop_.launch(QStringLiteral(TOVRASK_BINARY), {}, desktop_.environment(),
+                               runDir_.path());
+    process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    if (!process_->waitForStarted(5000)) {
+        *error = QStringLiteral("the game did not start: ") + process_->errorString();
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+        const QStringList ids = visibleWindows(QStringLiteral("^Tovrask$"));
+        if (!ids.isEmpty()) {
+            window_ = ids.first();
+            QPoint origin;
+            if (geometry(window_, &origin, &clientSize_)) {
+                // The window is the menu bar over the 485-pixel-high play area.
+                menuBarHeight_ = clientSize_.height() - 485;
+                central_ = origin + QPoint(0, menuBarHeight_);
+                return true;
+            }
+        }
+        if (process_->state() == QProcess::NotRunning) {
+            *error = QStringLiteral("the game ended before showing its window");
+            return false;
+        }
+        pause(50);
+    }
+    *error = QStringLiteral("no visible window titled Tovrask within 15 s");
+    return false;
+}
+
+void Game::stop()
+{
+    stopProcess(process_);
+}
+
+bool Game::running() const
+{
+    return process_ && process_->state() == QProcess::Running;
+}
+
+QStringList Game::visibleWindows(const QString& namePattern) const
+{
+    const QByteArray out = desktop_.run(QStringLiteral("xdotool"),
+                                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), namePattern});
+    return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool Game::geometry(const QString& id, QPoint* origin, QSize* size) const
+{
+    bool ok = false;
+    const QString out = QString::fromLocal8Bit(
+        desktop_.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, &ok));
+    if (!ok)
+        return false;
+    auto field = [&out](const char* name) {
+        const QRegularExpression re(QLatin1String(name) + QStringLiteral(":\\s*(-?\\d+)"));
+        const auto m = re.match(out);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    *origin = QPoint(field("Absolute upper-left X"), field("Absolute upper-left Y"));
+    *size = QSize(field("Width"), field("Height"));
+    return size->width() > 0 && size->height() > 0;
+}
+
+void Game::focus() const
+{
+    desktop_.run(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window_});
+}
+
+void Game::key(const QString& keys) const
+{
+    focus();
+    desktop_.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+    pause(100);
+}
+
+void Game::keyToWindow(const QString& id, const QString& keys) const
+{
+    desktop_.run(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+    desktop_.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+    pause(100);
+}
+
+void Game::click(QPoint at) const
+{
+    const QPoint p = screen(at);
+    desktop_.run(QStringLiteral("xdotool"),
+                 QStringLiteral("mousemove %1 click 1").arg(pointArgs(p)).split(QLatin1Char(' ')));
+    pause(100);
+}
+
+void Game::doubleClick(QPoint at) const
+{
+    const QPoint p = screen(at);
+    desktop_.run(QStringLiteral("xdotool"),
+                 QStringLiteral("mousemove %1 click --repeat 2 --delay 100 1")
+                     .arg(pointArgs(p))
+                     .split(QLatin1Char(' ')));
+    // Past the double-click interval, so the next press starts afresh.
+    pause(450);
+}
+
+void Game::drag(QPoint from, QPoint to) const
+{
+    const QPoint a = screen(from);
+    const QPoint b = screen(to);
+    const QPoint mid = (a + b) / 2;
+    desktop_.run(QStringLiteral("xdotool"),
+                 QStringLiteral("mousemove %1 mousedown 1 mousemove %2 mousemove %3 mouseup 1")
+                     .arg(pointArgs(a), pointArgs(mid), pointArgs(b))
+                     .split(QLatin1Char(' ')));
+    // The next press is lost when it follows a drop too closely.
+    pause(60);
+}
+
+void Game::hover(QPoint at) const
+{
+    desktop_.run(QStringLiteral("xdotool"),
+                 QStringLiteral("mousemove %1").arg(pointArgs(screen(at))).split(QLatin1Char(' ')));
+    pause(100);
+}
+
+QString Game::waitForDialog(int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        for (const QString& id : visibleWindows(QStringLiteral("^Tovrask$")))
+            if (id != window_)
+                return id;
+        pause(50);
+    } while (clock.elapsed() < timeoutMs);
+    return QString();
+}
+
+bool Game::waitForWindowGone(const QString& id, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (!visibleWindows(QStringLiteral("^Tovrask$")).contains(id))
+            return true;
+        pause(50);
+    } while (clock.elapsed() < timeoutMs);
+    return false;
+}
+
+QString saveShot(const QImage& image, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(TOVRASK_E2E_SHOTS));
+    const QString path = QStringLiteral(TOVRASK_E2E_SHOTS) + QLatin1Char('/') + name
+        + QStringLiteral(".png");
+    image.save(path, "PNG");
+    return path;
+}
+
+void removeShots(const QString& prefix)
+{
+    QDir dir(QStringLiteral(TOVRASK_E2E_SHOTS));
+    for (const QString& name : dir.entryList({prefix + QStringLiteral("-*.png")}, QDir::Files))
+        dir.remove(name);
+}
+
+} // namespace e2e

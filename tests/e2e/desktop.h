@@ -1,0 +1,108 @@
+// The private X display an end-to-end test plays on (Xvfb and openbox), the game running on it,
+// real input through xdotool and screenshots through ImageMagick.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace e2e {
+
+// A display of its own: Xvfb on the first free number of a small range, and a window manager so
+// that focus and the window's size hints behave as on a desktop. Everything it started stops
+// with it, also when the test program dies.
+class Desktop {
+public:
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool start(QString* error);
+    void stop();
+
+    QString display() const { return display_; }
+    // DISPLAY, a private HOME and XDG_RUNTIME_DIR, and no sound server.
+    QProcessEnvironment environment() const;
+    // Runs a helper program on this display and returns its standard output.
+    QByteArray run(const QString& program, const QStringList& args, bool* ok = nullptr,
+                   int timeoutMs = 10000) const;
+    // The whole screen.
+    QImage screenshot() const;
+
+    // Starts a program on this display that stops with the desktop.
+    std::unique_ptr<QProcess> launch(const QString& program, const QStringList& args,
+                                     const QProcessEnvironment& env,
+                                     const QString& workingDir = QString()) const;
+
+private:
+    bool startServer(int number, QString* error);
+    bool waitForWindowManager(int timeoutMs);
+
+    QTemporaryDir home_;
+    QString display_;
+    std::unique_ptr<QProcess> xvfb_;
+    std::unique_ptr<QProcess> openbox_;
+};
+
+// The game, started in a run directory of its own without "HISCORE.TXT" (so a win asks for no
+// name), on a display without a sound device (so a missing wave file shows no error).
+class Game {
+public:
+    explicit Game(const Desktop& desktop);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    bool start(QString* error);
+    void stop();
+    bool running() const;
+
+    QString window() const { return window_; }
+    QSize clientSize() const { return clientSize_; }
+    // Screen position of the top-left corner of the area below the menu bar.
+    QPoint central() const { return central_; }
+    int menuBarHeight() const { return menuBarHeight_; }
+
+    // Input, in coordinates of the area below the menu bar.
+    void focus() const;
+    void key(const QString& keys) const;
+    void click(QPoint at) const;
+    void doubleClick(QPoint at) const;
+    void drag(QPoint from, QPoint to) const;
+    void hover(QPoint at) const;
+
+    // Another visible window titled like the main one (a message box): its id, or empty.
+    QString waitForDialog(int timeoutMs) const;
+    bool waitForWindowGone(const QString& id, int timeoutMs) const;
+    // Window geometry on screen, from xwininfo.
+    bool geometry(const QString& id, QPoint* origin, QSize* size) const;
+    // Sends keys to a dialog after giving it the focus.
+    void keyToWindow(const QString& id, const QString& keys) const;
+
+private:
+    QStringList visibleWindows(const QString& namePattern) const;
+    QPoint screen(QPoint at) const { return central_ + at; }
+
+    const Desktop& desktop_;
+    QTemporaryDir runDir_;
+    std::unique_ptr<QProcess> process_;
+    QString window_;
+    QSize clientSize_;
+    QPoint central_;
+    int menuBarHeight_ = 0;
+};
+
+// Saves a screenshot for a person to look at, under the build tree; returns its path.
+QString saveShot(const QImage& image, const QString& name);
+// Removes the screenshots an earlier run of a test left, so that the folder shows one run.
+void removeShots(const QString& prefix);
+
+} // namespace e2e
