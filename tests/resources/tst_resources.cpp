@@ -1,0 +1,340 @@
+// Tests of the game's pictures: each loads at its exact size and is drawn, the pegs have the
+// colours players (and screenshots) tell apart, the pieces differ, and the board lines up with
+// the cells and the cover of line 8.
+#include "runtime/resources.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSet>
+#include <QtTest>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace {
+// The board's cells relative to the board picture, in pixels: the secret line, then lines 8
+// down to 1 (x 540, 1200, 1875, 2550 and y 150, 945, ..., 5670 twips; 405 twips square).
+constexpr std::array<int, 4> kCellX = {36, 80, 125, 170};
+constexpr std::array<int, 9> kCellY = {10, 63, 108, 153, 198, 243, 288, 333, 378};
+constexpr int kCell = 27;
+// The cover of line 8: 30, 780, 3075 x 705 twips.
+const QRect kCover(2, 52, 205, 47);
+
+QRect cell(int row, int i) { return QRect(kCellX[i], kCellY[row], kCell, kCell); }
+
+bool isBlack(QRgb c) { return qRed(c) < 0x10 && qGreen(c) < 0x10 && qBlue(c) < 0x10; }
+// The frame of a box: a clearly red pixel.
+bool isFrame(QRgb c) { return qRed(c) >= 0x50 && qGreen(c) <= 0x30 && qBlue(c) <= 0x30; }
+// Inside a box: black, or the box's own dark red.
+bool isBoxInside(QRgb c) { return qRed(c) < 0x50 && qGreen(c) < 0x10 && qBlue(c) < 0x10; }
+
+QImage board() { return LoadResPicture(res::kBoard).toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The 8-connected groups of non-black pixels of an image, as lists of bounding boxes and a
+// map from pixel to group.
+struct Groups {
+    std::vector<QRect> bounds;
+    std::vector<int> of; // group of pixel y * width + x, or -1 for black
+    int width = 0;
+    int at(QPoint p) const { return of[static_cast<std::size_t>(p.y() * width + p.x())]; }
+};
+
+Groups groups(const QImage& img)
+{
+    Groups g;
+    g.width = img.width();
+    g.of.assign(static_cast<std::size_t>(img.width() * img.height()), -1);
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (isBlack(img.pixel(x, y)) || g.at({x, y}) >= 0)
+                continue;
+            const int id = static_cast<int>(g.bounds.size());
+            QRect box(x, y, 1, 1);
+            std::vector<QPoint> todo{{x, y}};
+            g.of[static_cast<std::size_t>(y * g.width + x)] = id;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                box = box.united(QRect(p, QSize(1, 1)));
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        if (!img.rect().contains(q) || isBlack(img.pixel(q)) || g.at(q) >= 0)
+                            continue;
+                        g.of[static_cast<std::size_t>(q.y() * g.width + q.x())] = id;
+                        todo.push_back(q);
+                    }
+                }
+            }
+            g.bounds.push_back(box);
+        }
+    }
+    return g;
+}
+
+// The group of the frame found walking left from the middle of the cell's left edge.
+int boxGroup(const QImage& img, const Groups& g, QRect c)
+{
+    for (int x = c.left() - 1; x >= c.left() - 6; --x)
+        if (isFrame(img.pixel(x, c.center().y())))
+            return g.at({x, c.center().y()});
+    return -1;
+}
+
+// The groups wholly left of the first box whose middle lies within the row's cells: its label.
+QList<int> labelGroups(const Groups& g, int row)
+{
+    QList<int> found;
+    for (int id = 0; id < static_cast<int>(g.bounds.size()); ++id) {
+        const QRect b = g.bounds[static_cast<std::size_t>(id)];
+        const int mid = b.center().y();
+        if (b.right() < kCellX[0] - 4 && mid >= kCellY[row] && mid < kCellY[row] + kCell)
+            found << id;
+    }
+    return found;
+}
+
+// The share of pixels that are not black.
+double drawnShare(const QImage& img)
+{
+    int drawn = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            drawn += isBlack(img.pixel(x, y)) ? 0 : 1;
+    return static_cast<double>(drawn) / (img.width() * img.height());
+}
+
+QImage grey(int id) { return LoadResPicture(id).toImage().convertToFormat(QImage::Format_Grayscale8); }
+} // namespace
+
+class TestResources : public QObject {
+    Q_OBJECT
+private slots:
+    void pictureSizes_data();
+    void pictureSizes();
+    void unknownIdsLoadNothing_data();
+    void unknownIdsLoadNothing();
+    void iconHasSmallAndLargeSizes();
+    void pegColours_data();
+    void pegColours();
+    void portraitsDifferInGrey();
+    void everyCellSitsInsideABox_data();
+    void everyCellSitsInsideABox();
+    void everyLineHasItsOwnLabelLeftOfItsBoxes();
+    void coverHidesLine8Only();
+};
+
+void TestResources::pictureSizes_data()
+{
+    QTest::addColumn<std::function<QPixmap()>>("load");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("minDrawn"); // the least share of non-black pixels
+    for (int id = 11; id <= 18; ++id)
+        QTest::addRow("portrait %d", id) << std::function<QPixmap()>([id] { return LoadResPicture(id); })
+                                         << QSize(28, 28) << 0.4;
+    QTest::newRow("hidden code 21") << std::function<QPixmap()>([] { return LoadResPicture(21); })
+                                    << QSize(28, 28) << 0.3;
+    QTest::newRow("red peg 22") << std::function<QPixmap()>([] { return LoadResPicture(22); }) << QSize(9, 9)
+                                << 0.6;
+    QTest::newRow("yellow peg 23") << std::function<QPixmap()>([] { return LoadResPicture(23); })
+                                   << QSize(9, 9) << 0.6;
+    QTest::newRow("board 24") << std::function<QPixmap()>([] { return LoadResPicture(24); })
+                              << QSize(207, 415) << 0.1;
+    QTest::newRow("fighter") << std::function<QPixmap()>(LoadFighterPicture) << QSize(85, 119) << 0.2;
+    QTest::newRow("title") << std::function<QPixmap()>(LoadTitlePicture) << QSize(125, 70) << 0.15;
+    QTest::newRow("icon 48") << std::function<QPixmap()>([] { return LoadAppIcon().pixmap(48, 48); })
+                             << QSize(48, 48) << 0.3;
+    QTest::newRow("icon 256") << std::function<QPixmap()>([] { return LoadAppIcon().pixmap(256, 256); })
+                              << QSize(256, 256) << 0.3;
+}
+
+void TestResources::pictureSizes()
+{
+    // Every picture loads at its exact size, on black (top-left pixel), and is really drawn.
+    QFETCH(std::function<QPixmap()>, load);
+    QFETCH(QSize, size);
+    QFETCH(double, minDrawn);
+    const QImage img = load().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(img.size(), size);
+    QVERIFY2(isBlack(img.pixel(0, 0)), "the picture stands on black");
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            colours.insert(img.pixel(x, y));
+    QVERIFY2(colours.size() >= 3, "more than a flat fill");
+    QVERIFY2(drawnShare(img) >= minDrawn, qPrintable(QString::number(drawnShare(img))));
+}
+
+void TestResources::unknownIdsLoadNothing_data()
+{
+    QTest::addColumn<int>("id");
+    for (int id : {0, 10, 19, 20, 25, -1})
+        QTest::addRow("%d", id) << id;
+}
+
+void TestResources::unknownIdsLoadNothing()
+{
+    // An id without a bitmap gives a null picture, which leaves its control empty.
+    QFETCH(int, id);
+    QVERIFY(LoadResPicture(id).isNull());
+}
+
+void TestResources::iconHasSmallAndLargeSizes()
+{
+    // The window icon carries the 48-pixel emblem and a 256-pixel one for the desktop.
+    const QList<QSize> sizes = LoadAppIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(48, 48)));
+    QVERIFY(sizes.contains(QSize(256, 256)));
+}
+
+void TestResources::pegColours_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("yellow");
+    QTest::newRow("red peg") << 22 << false;
+    QTest::newRow("yellow peg") << 23 << true;
+}
+
+void TestResources::pegColours()
+{
+    // Most of a peg is one clear red or yellow, so it is told apart by colour alone.
+    QFETCH(int, id);
+    QFETCH(bool, yellow);
+    const QImage img = LoadResPicture(id).toImage().convertToFormat(QImage::Format_RGB32);
+    int clear = 0, drawn = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            if (isBlack(c))
+                continue;
+            ++drawn;
+            const bool green = yellow ? qGreen(c) >= 0xE0 : qGreen(c) <= 0x20;
+            clear += qRed(c) >= 0xE0 && green && qBlue(c) <= 0x20 ? 1 : 0;
+        }
+    }
+    QVERIFY2(clear * 3 >= drawn * 2, qPrintable(QStringLiteral("%1 of %2").arg(clear).arg(drawn)));
+    const QRgb middle = img.pixel(4, 4);
+    QVERIFY(qRed(middle) >= 0xE0 && qBlue(middle) <= 0x20);
+    QCOMPARE(qGreen(middle) >= 0xE0, yellow);
+}
+
+void TestResources::portraitsDifferInGrey()
+{
+    // No two pieces look alike even without colour: in greyscale, every pair differs clearly
+    // in at least a quarter of the pixels.
+    for (int a = 11; a <= 18; ++a) {
+        for (int b = a + 1; b <= 18; ++b) {
+            const QImage ga = grey(a), gb = grey(b);
+            int differ = 0;
+            for (int y = 0; y < 27; ++y)
+                for (int x = 0; x < 27; ++x)
+                    differ += std::abs(qGray(ga.pixel(x, y)) - qGray(gb.pixel(x, y))) > 40 ? 1 : 0;
+            QVERIFY2(differ * 4 >= 27 * 27, qPrintable(QStringLiteral("%1 and %2: %3").arg(a).arg(b).arg(differ)));
+        }
+    }
+}
+
+void TestResources::everyCellSitsInsideABox_data()
+{
+    QTest::addColumn<int>("row");
+    const char* names[] = {"secret line", "line 8", "line 7", "line 6", "line 5",
+                           "line 4",      "line 3", "line 2", "line 1"};
+    for (int row = 0; row < 9; ++row)
+        QTest::newRow(names[row]) << row;
+}
+
+void TestResources::everyCellSitsInsideABox()
+{
+    // Under each cell the board shows only a box's inside, and a frame closes round the cell
+    // within a few pixels on every side and at every corner.
+    QFETCH(int, row);
+    const QImage img = board();
+    for (int i = 0; i < 4; ++i) {
+        const QRect c = cell(row, i);
+        for (int y = c.top(); y <= c.bottom(); ++y)
+            for (int x = c.left(); x <= c.right(); ++x)
+                QVERIFY2(isBoxInside(img.pixel(x, y)), qPrintable(QStringLiteral("cell %1 at %2,%3").arg(i).arg(x).arg(y)));
+
+        // Walk outwards from every edge pixel, and diagonally from the corners.
+        auto frameWithin = [&](QPoint from, QPoint step) {
+            QPoint p = from;
+            for (int n = 0; n < 6; ++n) {
+                p += step;
+                if (!img.rect().contains(p))
+                    return false;
+                if (isFrame(img.pixel(p)))
+                    return true;
+                if (!isBoxInside(img.pixel(p)) || (n > 0 && isBlack(img.pixel(p)) && isBlack(img.pixel(p - step))))
+                    return false;
+            }
+            return false;
+        };
+        for (int x = c.left(); x <= c.right(); ++x) {
+            QVERIFY2(frameWithin({x, c.top()}, {0, -1}), qPrintable(QStringLiteral("cell %1 top at x %2").arg(i).arg(x)));
+            QVERIFY2(frameWithin({x, c.bottom()}, {0, 1}), qPrintable(QStringLiteral("cell %1 bottom at x %2").arg(i).arg(x)));
+        }
+        for (int y = c.top(); y <= c.bottom(); ++y) {
+            QVERIFY2(frameWithin({c.left(), y}, {-1, 0}), qPrintable(QStringLiteral("cell %1 left at y %2").arg(i).arg(y)));
+            QVERIFY2(frameWithin({c.right(), y}, {1, 0}), qPrintable(QStringLiteral("cell %1 right at y %2").arg(i).arg(y)));
+        }
+        QVERIFY(frameWithin(c.topLeft(), {-1, -1}));
+        QVERIFY(frameWithin(c.topRight(), {1, -1}));
+        QVERIFY(frameWithin(c.bottomLeft(), {-1, 1}));
+        QVERIFY(frameWithin(c.bottomRight(), {1, 1}));
+    }
+}
+
+void TestResources::everyLineHasItsOwnLabelLeftOfItsBoxes()
+{
+    // Each of the nine rows has a label of its own left of its first box, and no two look alike.
+    const QImage img = board();
+    const Groups g = groups(img);
+    QList<QImage> labels;
+    for (int row = 0; row < 9; ++row) {
+        const QList<int> ids = labelGroups(g, row);
+        QVERIFY2(!ids.isEmpty(), qPrintable(QStringLiteral("row %1 has no label").arg(row)));
+        QRect bounds;
+        for (int id : ids)
+            bounds = bounds.united(g.bounds[static_cast<std::size_t>(id)]);
+        QVERIFY(bounds.left() >= 0 && bounds.right() < kCellX[0] - 4);
+        labels << img.copy(bounds);
+    }
+    for (int a = 0; a < labels.size(); ++a)
+        for (int b = a + 1; b < labels.size(); ++b)
+            QVERIFY2(labels[a] != labels[b], qPrintable(QStringLiteral("rows %1 and %2").arg(a).arg(b)));
+}
+
+void TestResources::coverHidesLine8Only()
+{
+    // The cover over line 8 hides its four boxes and its label whole, and touches nothing of
+    // line 7 or of the secret line; nothing else is half hidden.
+    const QImage img = board();
+    const Groups g = groups(img);
+    auto parts = [&](int row) {
+        QList<int> ids = labelGroups(g, row);
+        for (int i = 0; i < 4; ++i) {
+            const int box = boxGroup(img, g, cell(row, i));
+            if (box < 0)
+                qWarning("row %d cell %d has no frame on its left", row, i);
+            ids << box;
+        }
+        return ids;
+    };
+    for (int id : parts(1)) {
+        QVERIFY(id >= 0);
+        QVERIFY2(kCover.contains(g.bounds[static_cast<std::size_t>(id)]), "line 8 shows past the cover");
+    }
+    for (int row : {0, 2}) {
+        for (int id : parts(row)) {
+            QVERIFY(id >= 0);
+            QVERIFY2(!kCover.intersects(g.bounds[static_cast<std::size_t>(id)]),
+                     qPrintable(QStringLiteral("the cover hides part of row %1").arg(row)));
+        }
+    }
+    for (const QRect& b : g.bounds)
+        QVERIFY2(!kCover.intersects(b) || kCover.contains(b), "something is only half covered");
+}
+
+QTEST_MAIN(TestResources)
+#include "tst_resources.moc"
