@@ -9,9 +9,9 @@ fi
 game_pid= xvfb_pid= installed_here=no
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi || true
     if [ "$installed_here" = yes ] && dpkg-query -W tovrask >/dev/null 2>&1; then
-        apt-get remove -y -q -o DPkg::Lock::Timeout=120 tovrask >/dev/null 2>&1 || dpkg -r tovrask >/dev/null 2>&1 || true
+        DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=120 tovrask >/dev/null 2>&1 || dpkg -r tovrask >/dev/null 2>&1 || true
     fi
     cleanup_work
 }
@@ -57,11 +57,16 @@ check "launcher is on PATH at /usr/bin/tovrask" test "$(command -v tovrask)" = /
 check "desktop entry is installed" test -f "$entry"
 
 # Start the game as a player would from the menu: the entry's Exec command, a fresh data folder.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# Display :70 is this test's own among the project's X tests.
+display=:70
+if [ -e /tmp/.X70-lock ]; then
+    echo "FAIL: display $display is already in use (/tmp/.X70-lock)" >&2
+    exit 1
+fi
+Xvfb "$display" -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(head -n1 "$work/display")
-[ "$display" != : ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
+for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start on $display" >&2; exit 1; }
 mapfile -t command < <(desktop_exec_words "$entry")
 mkdir -p "$work/home" "$work/xdg data"
 (cd "$work/home" && exec env DISPLAY="$display" HOME="$work/home" XDG_DATA_HOME="$work/xdg data" "${command[@]}") \
@@ -90,7 +95,7 @@ kill "$game_pid" 2>/dev/null || true
 wait "$game_pid" 2>/dev/null || true
 game_pid=
 
-if apt-get remove -y -q -o DPkg::Lock::Timeout=120 tovrask >"$work/apt.log" 2>&1; then
+if DEBIAN_FRONTEND=noninteractive apt-get remove -y -q -o DPkg::Lock::Timeout=120 tovrask >"$work/apt.log" 2>&1; then
     pass "apt-get remove tovrask"
 else
     cat "$work/apt.log" >&2

@@ -1,7 +1,8 @@
 # Holds that `cmake --install` into a prefix puts every file a player needs in its usual place.
 source "$(dirname "$0")/lib.sh"
 make_work
-prefix="$work/pre fix"
+# The prefix has characters that the desktop entry's Exec line must quote or escape.
+prefix="$work/pre fix it's \$HOME \`at\` 100%"
 install_to "$prefix"
 
 bin="$prefix/$PKGTEST_BINDIR/tovrask"
@@ -29,7 +30,7 @@ check "48x48 icon is a 48 x 48 PNG" test "$(png_size "$icons/48x48/apps/tovrask.
 check "256x256 icon is a 256 x 256 PNG" test "$(png_size "$icons/256x256/apps/tovrask.png")" = "256 256"
 
 # The desktop entry: valid, in Thai too, in the game's category, and starting this prefix's launcher
-# even though the prefix has spaces in it.
+# whatever the characters of the prefix.
 check "desktop entry installed" test -f "$entry"
 if command -v desktop-file-validate >/dev/null; then
     check "desktop entry validates" desktop-file-validate "$entry"

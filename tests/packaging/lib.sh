@@ -46,8 +46,9 @@ desktop_value() {
 desktop_exec_words() {
     local value
     value=$(desktop_value "$1" Exec)
-    case $value in *%*) echo "field code in Exec=$value" >&2; return 1 ;; esac
     value=${value//\\\\/\\}
+    case ${value//%%/} in *%*) echo "field code in Exec=$value" >&2; return 1 ;; esac
+    value=${value//%%/%}
     # The Exec quoting is the shell's double quoting with " ` $ \ escaped, so the shell reads it.
     eval "set -- $value"
     printf '%s\n' "$@"
