@@ -47,6 +47,11 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
     pal.setColor(QPalette::WindowText, kBlack);
     setPalette(pal);
     setAutoFillBackground(true);
+    // At this size a line of Thai, with its marks above and below, fits the designed label
+    // height of 225 twips; at the default size the marks below are cut off.
+    QFont font(QStringLiteral("Loma"));
+    font.setPixelSize(10);
+    setFont(font);
 
     Frame1 = new QGroupBox(QStringLiteral("คนเก่งของเรา"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -157,7 +157,7 @@ void TstForm2::layout()
 void TstForm2::look()
 {
     // The window: its caption, fixed size, no minimize or maximize, icon, grey with black
-    // labels, the headings and the fixed rank captions 1 to 10 right-aligned.
+    // labels in a type that fits them, the headings and the rank captions 1 to 10 right-aligned.
     Form2 form;
     QCOMPARE(form.objectName(), QStringLiteral("Form2"));
     QCOMPARE(form.windowTitle(), QStringLiteral("ประวัติคนเก่ง"));
@@ -173,6 +173,20 @@ void TstForm2::look()
     QCOMPARE(form.Label1[1]->text(), QStringLiteral("เวลา"));
     QVERIFY(!form.Label1[2]);
     QCOMPARE(form.cmdClose->text(), QStringLiteral("ปิด"));
+    // A name in Thai fits its label: drawn in a label three times as tall, no ink falls below
+    // the designed height, so no mark under a letter is cut off.
+    QLabel probe(QStringLiteral("ฎฏ ปู่ ญฐ ชูใจ"));
+    probe.setFont(form.Label3[0]->font());
+    probe.setAlignment(form.Label3[0]->alignment());
+    probe.resize(form.Label3[0]->width(), 3 * form.Label3[0]->height());
+    const QImage ink = probe.grab().toImage();
+    int lastInkRow = -1;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            if (qGray(ink.pixel(x, y)) < 128)
+                lastInkRow = y;
+    QVERIFY(lastInkRow > 0);
+    QVERIFY2(lastInkRow < form.Label3[0]->height(), qPrintable(QString::number(lastInkRow)));
     for (int i = 0; i < kHiScoreEntries; ++i) {
         QCOMPARE(form.Label2[i]->text(), QString::number(i + 1));
         QVERIFY(form.Label2[i]->alignment() & Qt::AlignRight);
