@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks and prints one table (median, min and max of repeated runs,
+# each row beside a floor measured in the same run). It measures; it never fails on a figure.
+#
+#   scripts/bench.sh [--quick] [--build-dir DIR] [--displays N1,N2]
+#
+# Default: about eleven minutes (the clock drift row runs ten minutes of play, in the background
+# of the others). --quick: about two minutes, fewer repeats and shorter windows (said in the table).
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+
+quick=0
+build="$top/build-bench"
+displays="71,72"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) quick=1 ;;
+    --build-dir) build="$2"; shift ;;
+    --displays) displays="$2"; shift ;;
+    *) echo "usage: $0 [--quick] [--build-dir DIR] [--displays N1,N2]" >&2; exit 2 ;;
+  esac
+  shift
+done
+dpy_ours=":${displays%%,*}"
+dpy_floor=":${displays##*,}"
+
+if [ $quick -eq 1 ]; then
+  startups=5; repeats=1; window_s=20; drift_s=60; drift_runs=2; games=100
+else
+  startups=10; repeats=3; window_s=60; drift_s=600; drift_runs=3; games=300
+fi
+settle_s=3
+
+"$top/scripts/deps.sh" --test
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRASK_BUILD_BENCH=ON >/dev/null
+targets=(tovrask bench_floor bench_xwatch bench_response bench_drift)
+if grep -q '^bench_cue:' <(ninja -C "$build" -t targets all 2>/dev/null); then targets+=(bench_cue); fi
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
+
+work="$(mktemp -d /tmp/tovrask-bench.XXXXXX)"
+started=()
+cleanup() {
+  for pid in "${started[@]}" $(cat "$work/pids" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The game runs in a copy of its run directory, so that nothing it writes lands in the build.
+rundir="$work/run"
+mkdir -p "$rundir"
+if [ -d "$build/run" ]; then cp -a "$build/run/." "$rundir/"; fi
+# No sound server: the game finds no wave device and plays no cue.
+export PULSE_SERVER="unix:$work/no-such-server"
+export XDG_RUNTIME_DIR="$work/xdg"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+start_xvfb() {
+  Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  started+=($!)
+  for _ in $(seq 100); do
+    DISPLAY="$1" xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "bench: Xvfb $1 did not start (display taken? try --displays)" >&2
+  exit 1
+}
+start_xvfb "$dpy_ours"
+start_xvfb "$dpy_floor"
+
+# launch DISPLAY PROGRAM [ARG...]: starts it in the run directory; prints "pid wid map paint".
+launch() {
+  local dpy="$1"; shift
+  local out
+  out="$(DISPLAY="$dpy" "$build/bench_xwatch" launch --dir "$rundir" --log "$work/app.log" -- "$@")"
+  local pid wid map paint
+  pid="$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$out")"
+  wid="$(sed -n 's/.*wid=\([0-9a-fx]*\).*/\1/p' <<<"$out")"
+  map="$(sed -n 's/.*map_ms=\([0-9.]*\).*/\1/p' <<<"$out")"
+  paint="$(sed -n 's/.*paint_ms=\([0-9.]*\).*/\1/p' <<<"$out")"
+  echo "$pid" >>"$work/pids"
+  echo "$pid $wid $map $paint"
+}
+stop() { kill "$1" 2>/dev/null || true; while kill -0 "$1" 2>/dev/null; do sleep 0.05; done; }
+
+# CPU of a process so far, in ms: utime+stime (10 ms steps) and the scheduler's own account,
+# summed over its threads (nanoseconds).
+tck="$(getconf CLK_TCK)"
+cpu_ticks_ms() { awk -v t="$tck" '{ sub(/^.*\) /, ""); print ($12 + $13) * 1000 / t }' "/proc/$1/stat"; }
+cpu_sched_ms() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.3f\n", s / 1e6 }'; }
+mem_kib() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
+
+# The clock in the game's time label: a fingerprint of the panel's top, where the label is.
+label_print() { DISPLAY="$dpy_ours" "$build/bench_xwatch" checksum "$1" 0 200 133 70; }
+
+echo "bench: $(date -u +%FT%TZ); quick=$quick; results in the table below" >&2
+
+# 1. Clock drift, in the background for the whole run: several games side by side.
+drift_pids=()
+for r in $(seq "$drift_runs"); do
+  "$build/bench_drift" --seconds "$drift_s" >"$work/drift.$r" 2>/dev/null &
+  drift_pids+=($!); started+=($!)
+done
+
+# 2. Start-up, ours and the floor taking turns on the same display.
+: >"$work/su_map"; : >"$work/su_paint"; : >"$work/sf_map"; : >"$work/sf_paint"
+for _ in $(seq "$startups"); do
+  read -r pid _ map paint < <(launch "$dpy_ours" "$build/tovrask")
+  stop "$pid"; echo "$map" >>"$work/su_map"; echo "$paint" >>"$work/su_paint"
+  read -r pid _ map paint < <(launch "$dpy_ours" "$build/bench_floor")
+  stop "$pid"; echo "$map" >>"$work/sf_map"; echo "$paint" >>"$work/sf_paint"
+done
+
+# 3. Response to a drop, in process.
+"$build/bench_response" --games "$games" >"$work/response" 2>/dev/null || true
+
+# 4. Cue latency, in process against a null sink of a sound server of our own.
+if [ -x "$build/bench_cue" ]; then
+  "$build/bench_cue" --work "$work/pulse" >"$work/cue" 2>"$work/cue.err" || true
+fi
+
+# 5. Memory once idle and CPU over time: ours on one display, the floor on the other, at once.
+ours_cost() {
+  for _ in $(seq "$repeats"); do
+    local pid wid
+    read -r pid wid _ _ < <(launch "$dpy_ours" "$build/tovrask")
+    sleep "$settle_s"
+    echo "$(mem_kib "$pid" VmRSS) $(mem_kib "$pid" VmHWM)" >>"$work/ou_mem"
+    local a b c d
+    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_ms "$pid")"
+    sleep "$window_s"
+    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_ms "$pid")"
+    echo "$a $c $b $d" >>"$work/ou_idle"
+    DISPLAY="$dpy_ours" xdotool windowfocus --sync "$wid" key F2
+    sleep 1.5
+    local before after
+    before="$(label_print "$wid")"
+    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_ms "$pid")"
+    sleep "$window_s"
+    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_ms "$pid")"
+    after="$(label_print "$wid")"
+    if [ "$before" != "$after" ]; then echo "$a $c $b $d" >>"$work/ou_game"
+    else echo "bench: the game's clock did not move after F2; run not counted" >&2; fi
+    stop "$pid"
+  done
+}
+floor_cost() {
+  for _ in $(seq "$repeats"); do
+    local pid a b c d
+    read -r pid _ _ _ < <(launch "$dpy_floor" "$build/bench_floor")
+    sleep "$settle_s"
+    echo "$(mem_kib "$pid" VmRSS) $(mem_kib "$pid" VmHWM)" >>"$work/fl_mem"
+    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_ms "$pid")"
+    sleep "$window_s"
+    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_ms "$pid")"
+    echo "$a $c $b $d" >>"$work/fl_idle"
+    stop "$pid"
+    read -r pid _ _ _ < <(launch "$dpy_floor" "$build/bench_floor" --tick)
+    sleep 1.5
+    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_ms "$pid")"
+    sleep "$window_s"
+    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_ms "$pid")"
+    echo "$a $c $b $d" >>"$work/fl_game"
+    stop "$pid"
+  done
+}
+: >"$work/ou_mem"; : >"$work/ou_idle"; : >"$work/ou_game"
+: >"$work/fl_mem"; : >"$work/fl_idle"; : >"$work/fl_game"
+ours_cost & oc=$!; started+=($oc)
+floor_cost & fc=$!; started+=($fc)
+wait "$oc" "$fc" || true
+for p in "${drift_pids[@]}"; do wait "$p" || true; done
+
+# ---- the table ----
+# stats: samples on stdin, one a line -> "median min max n" (or "- - - 0").
+stats() {
+  sort -g | awk '{ a[NR] = $1 } END {
+    if (NR == 0) { print "- - - 0"; exit }
+    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+    printf "%.3f %.3f %.3f %d\n", m, a[1], a[NR], NR }'
+}
+# column N of a file, optionally scaled: col FILE N [FACTOR]
+col() { awk -v n="$2" -v f="${3:-1}" '{ print $n * f }' "$1"; }
+# CPU used in a window, scaled to 60 s: diff FILE FIRST SECOND
+per_min() { awk -v a="$2" -v b="$3" -v w="$window_s" '{ print ($b - $a) * 60 / w }' "$1"; }
+# a row of an in-process program: rowof FILE KEY -> "median min max n"
+rowof() { awk -v k="$2" '$1 == "ROW" && $2 == k { print $3, $4, $5, $6; found = 1 } END { if (!found) print "- - - 0" }' "$1" 2>/dev/null || echo "- - - 0"; }
+# the samples of one key over several runs of an in-process program
+samples() { cat "$@" 2>/dev/null | awk -v k="$KEY" '$1 == "ROW" && $2 == k { print $3 }'; }
+
+fmt() { # value -> at most 4 significant figures, "-" kept
+  awk -v v="$1" 'BEGIN { if (v == "-") print "-"; else if (v + 0 == 0) print "0"; else {
+    a = (v < 0) ? -v : v; d = (a >= 1000) ? 0 : (a >= 100) ? 1 : (a >= 10) ? 2 : 3; printf "%.*f\n", d, v } }'
+}
+line() { # label unit "ours stats" "floor stats" [note]
+  local label="$1" unit="$2" note="${5:-}"
+  read -r om omin omax on <<<"$3"
+  read -r fm fmin fmax fn <<<"$4"
+  local ratio="-"
+  if [ "$om" != "-" ] && [ "$fm" != "-" ]; then
+    ratio="$(awk -v a="$om" -v b="$fm" 'BEGIN { if (b + 0 == 0) print "-"; else printf "%.2f\n", a / b }')"
+  fi
+  printf "%-40s %-4s %9s %9s %9s %4s | %9s %9s %9s %4s | %6s  %s\n" "$label" "$unit" \
+    "$(fmt "$om")" "$(fmt "$omin")" "$(fmt "$omax")" "$on" \
+    "$(fmt "$fm")" "$(fmt "$fmin")" "$(fmt "$fmax")" "$fn" "$ratio" "$note"
+}
+none="- - - 0"
+
+commit="$(git -C "$top" rev-parse --short HEAD 2>/dev/null || echo '?')"
+cpu="$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
+mem="$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
+echo
+echo "Tovrask benchmarks  $(date -u +%F' '%H:%M)Z  commit $commit  $(nproc) x $cpu, $mem  $( [ $quick -eq 1 ] && echo '(--quick)')"
+printf "%-40s %-4s %9s %9s %9s %4s | %9s %9s %9s %4s | %6s  %s\n" "row" "unit" \
+  "median" "min" "max" "n" "floor med" "min" "max" "n" "ratio" "floor / note"
+printf -- '-%.0s' $(seq 140); echo
+line "start-up: exec -> window mapped" ms "$(stats <"$work/su_map")" "$(stats <"$work/sf_map")" \
+  "empty QWidget 408x510"
+line "start-up: exec -> window painted" ms "$(stats <"$work/su_paint")" "$(stats <"$work/sf_paint")" \
+  "empty QWidget 408x510"
+line "memory once idle: VmRSS" MiB "$(col "$work/ou_mem" 1 0.0009765625 | stats)" \
+  "$(col "$work/fl_mem" 1 0.0009765625 | stats)" "empty QWidget, ${settle_s} s after start"
+line "memory once idle: VmHWM" MiB "$(col "$work/ou_mem" 2 0.0009765625 | stats)" \
+  "$(col "$work/fl_mem" 2 0.0009765625 | stats)" "empty QWidget, ${settle_s} s after start"
+line "CPU per 60 s idle (utime+stime)" ms "$(per_min "$work/ou_idle" 1 2 | stats)" \
+  "$(per_min "$work/fl_idle" 1 2 | stats)" "empty QWidget; ${window_s} s windows, 10 ms steps"
+line "CPU per 60 s idle (scheduler)" ms "$(per_min "$work/ou_idle" 3 4 | stats)" \
+  "$(per_min "$work/fl_idle" 3 4 | stats)" "empty QWidget; all threads, ns account"
+line "CPU per 60 s of a game (utime+stime)" ms "$(per_min "$work/ou_game" 1 2 | stats)" \
+  "$(per_min "$work/fl_game" 1 2 | stats)" "a label rewritten each second; after F2"
+line "CPU per 60 s of a game (scheduler)" ms "$(per_min "$work/ou_game" 3 4 | stats)" \
+  "$(per_min "$work/fl_game" 3 4 | stats)" "a label rewritten each second"
+line "response: 4th drop -> pegs painted" ms "$(rowof "$work/response" response)" \
+  "$(rowof "$work/response" response_floor)" "repaint of the 4 pegs alone; offscreen"
+line "new game: the start command (F2)" ms "$(rowof "$work/response" newgame)" "$none" \
+  "no floor; offscreen"
+if [ -s "$work/cue" ]; then
+  line "cue latency: PlayWave -> first bytes" ms "$(rowof "$work/cue" cue)" \
+    "$(rowof "$work/cue" cue_floor)" "$(awk -F'\t' '$1 == "NOTE" { print $2 }' "$work/cue")"
+else
+  line "cue latency: PlayWave -> first bytes" ms "$none" "$none" "not measured: $(
+    if [ -s "$work/cue.err" ]; then tail -1 "$work/cue.err"; else echo "no real audio path built"; fi)"
+fi
+KEY=drift
+line "clock drift: last tick late after ${drift_s} s" ms "$(KEY=drift samples "$work"/drift.* | stats)" \
+  "$(KEY=drift_floor samples "$work"/drift.* | stats)" "bare precise 1000 ms timer, same loop"
+line "game clock - wall time at ${drift_s} s" s "$(KEY=drift_clock samples "$work"/drift.* | stats)" \
+  "$none" "nMinute*60+nSecond - elapsed"
