@@ -50,8 +50,10 @@ private:
     // F2 and the screen of a running game.
     Shot startGame();
     void dragPiece(int piece, int line, int cell);
-    // Closes the ending's message box and checks what it said.
-    void closeEnding(const QString& text, const QString& key);
+    // Checks what the ending's message box says and closes it with a key; hands back what the
+    // screen showed while it was open, and where it stood.
+    void closeEnding(const QString& text, const QString& key, Shot* during = nullptr,
+                     QRect* boxOnScreen = nullptr);
     // The panel's two buttons in the playing or the idle state.
     void checkControls(const Shot& shot, bool playing);
 
@@ -183,23 +185,32 @@ void TestE2e::dragPiece(int piece, int line, int cell)
     game_->drag(layout::centre(layout::slot(piece)), layout::centre(layout::cell(line, cell)));
 }
 
-void TestE2e::closeEnding(const QString& text, const QString& key)
+void TestE2e::closeEnding(const QString& text, const QString& key, Shot* during,
+                          QRect* boxOnScreen)
 {
     const QString box = game_->waitForDialog(5000);
     QVERIFY2(!box.isEmpty(), "no message box titled Tovrask opened");
     QPoint origin;
     QSize size;
     QVERIFY(game_->geometry(box, &origin, &size));
-    const Shot shot = shoot(QStringLiteral("message"));
-    const QImage onScreen = shot.image().copy(QRect(origin, size));
     const QImage expected = referenceBox(text);
-    saveShot(onScreen, QStringLiteral("%1-box-on-screen").arg(QLatin1String(QTest::currentTestFunction())));
-    saveShot(expected, QStringLiteral("%1-box-expected").arg(QLatin1String(QTest::currentTestFunction())));
-    // The box's size follows its text; above the button row the pixels are the icon and the text.
-    QCOMPARE(onScreen.size(), expected.size());
+    QVERIFY2(!expected.isNull(), "the reference message box could not be drawn");
+    // The box's size follows its text; above the button row its pixels are the icon and the text.
     const QRect textPart(0, 0, size.width(), size.height() - 45);
-    QVERIFY2(sameImage(onScreen.copy(textPart), expected.copy(textPart)),
-             "the message box does not show the expected text");
+    auto showsText = [&](const Shot& s) {
+        return sameImage(s.image().copy(QRect(origin, size)).copy(textPart), expected.copy(textPart));
+    };
+    const Shot shot = waitForScreen(QStringLiteral("message"), showsText);
+    const QImage onScreen = shot.image().copy(QRect(origin, size));
+    const QString name = QLatin1String(QTest::currentTestFunction());
+    saveShot(onScreen, name + QStringLiteral("-box-on-screen"));
+    saveShot(expected, name + QStringLiteral("-box-expected"));
+    QCOMPARE(onScreen.size(), expected.size());
+    QVERIFY2(showsText(shot), "the message box does not show the expected text");
+    if (during)
+        *during = shot;
+    if (boxOnScreen)
+        *boxOnScreen = QRect(origin, size);
     game_->keyToWindow(box, key);
     QVERIFY2(game_->waitForWindowGone(box, 3000), "the message box stayed open");
     QVERIFY(game_->running());
@@ -317,9 +328,17 @@ void TestE2e::winWithDrags()
             solver.add(guess, *answer);
         QVERIFY2(solver.remaining() > 0, "the pegs contradict each other");
     }
-    closeEnding(kWinText, QStringLiteral("Return"));
+    Shot message;
+    QRect messageBox;
+    closeEnding(kWinText, QStringLiteral("Return"), &message, &messageBox);
     if (QTest::currentTestFailed())
         return;
+    // The secret is revealed before the message opens, as far as the box leaves it in view.
+    for (int s = 0; s < 4; ++s) {
+        const QRect cell = layout::cell(9, s);
+        if (!messageBox.intersects(cell.translated(game_->central())))
+            QCOMPARE(matchPiece(message.block(cell), palette_), guess[s]);
+    }
 
     const Shot after = waitForScreen(QStringLiteral("after-win"), [this](const Shot& s) {
         return buttonEnabled(s, layout::kCmdStart);
