@@ -151,7 +151,8 @@ void TestResources::pictureSizes_data()
 
 void TestResources::pictureSizes()
 {
-    // Every picture loads at its exact size, on black (top-left pixel), and is really drawn.
+    // Every picture loads at its exact size, on black or nothing (top-left pixel), and is
+    // really drawn.
     QFETCH(std::function<QPixmap()>, load);
     QFETCH(QSize, size);
     QFETCH(double, minDrawn);
@@ -182,10 +183,21 @@ void TestResources::unknownIdsLoadNothing()
 
 void TestResources::iconHasSmallAndLargeSizes()
 {
-    // The window icon carries the 48-pixel emblem and a 256-pixel one for the desktop.
-    const QList<QSize> sizes = LoadAppIcon().availableSizes();
+    // The window icon carries the 48-pixel emblem and a 256-pixel one for the desktop, each
+    // opaque in the middle and transparent in its corners.
+    const QIcon icon = LoadAppIcon();
+    const QList<QSize> sizes = icon.availableSizes();
     QVERIFY(sizes.contains(QSize(48, 48)));
     QVERIFY(sizes.contains(QSize(256, 256)));
+    for (int size : {48, 256}) {
+        const QImage img = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(img.size(), QSize(size, size));
+        QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(img.pixel(size - 1, 0)), 0);
+        QCOMPARE(qAlpha(img.pixel(0, size - 1)), 0);
+        QCOMPARE(qAlpha(img.pixel(size / 2, size / 4)), 255);
+        QVERIFY(qRed(img.pixel(size / 3, size / 4)) > 2 * qGreen(img.pixel(size / 3, size / 4)) + 0x40);
+    }
 }
 
 void TestResources::pegColours_data()

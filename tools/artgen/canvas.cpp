@@ -31,14 +31,17 @@ Rgb shade(Rgb c, double factor)
 }
 
 Canvas::Canvas(int width, int height, Rgb background)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), background)
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), background),
+      painted_(static_cast<std::size_t>(width * height), false)
 {
 }
 
 void Canvas::set(int x, int y, Rgb c)
 {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_)
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) {
         pixels_[static_cast<std::size_t>(y * width_ + x)] = c;
+        painted_[static_cast<std::size_t>(y * width_ + x)] = true;
+    }
 }
 
 void Canvas::fill(const Region& region, const Paint& paint, int samples)
@@ -76,9 +79,16 @@ void Canvas::fill(const Region& region, Rgb colour, int samples)
 
 std::string Canvas::toXpm(const std::string& name) const
 {
+    // Transparent pixels get a key no colour has.
+    constexpr std::uint32_t kNone = 0x1000000;
+    auto keyAt = [&](int x, int y) {
+        const std::size_t i = static_cast<std::size_t>(y * width_ + x);
+        return transparent_ && !painted_[i] ? kNone : key(pixels_[i]);
+    };
     std::map<std::uint32_t, std::string> symbols;
-    for (const Rgb& c : pixels_)
-        symbols.emplace(key(c), std::string());
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            symbols.emplace(keyAt(x, y), std::string());
     const std::size_t base = kSymbols.size();
     const int perPixel = symbols.size() <= base ? 1 : 2;
     if (symbols.size() > base * base)
@@ -95,13 +105,16 @@ std::string Canvas::toXpm(const std::string& name) const
     std::snprintf(line, sizeof line, "\"%d %d %zu %d\",\n", width_, height_, symbols.size(), perPixel);
     out += line;
     for (const auto& [colour, symbol] : symbols) {
-        std::snprintf(line, sizeof line, "\"%s c #%06X\",\n", symbol.c_str(), colour);
+        if (colour == kNone)
+            std::snprintf(line, sizeof line, "\"%s c None\",\n", symbol.c_str());
+        else
+            std::snprintf(line, sizeof line, "\"%s c #%06X\",\n", symbol.c_str(), colour);
         out += line;
     }
     for (int y = 0; y < height_; ++y) {
         out += '"';
         for (int x = 0; x < width_; ++x)
-            out += symbols[key(at(x, y))];
+            out += symbols[keyAt(x, y)];
         out += y + 1 < height_ ? "\",\n" : "\"\n";
     }
     out += "};\n";

@@ -27,6 +27,10 @@ class Canvas {
 public:
     Canvas(int width, int height, Rgb background = {});
 
+    // Leaves every pixel that no fill reaches transparent in the XPM (for icons, which
+    // stand on whatever the desktop shows); edge pixels keep their blend with the background.
+    void setTransparentBackground(bool on) { transparent_ = on; }
+
     int width() const { return width_; }
     int height() const { return height_; }
     Rgb at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
@@ -44,6 +48,8 @@ private:
     int width_;
     int height_;
     std::vector<Rgb> pixels_;
+    std::vector<bool> painted_;
+    bool transparent_ = false;
 };
 
 // Regions built from simple shapes.

@@ -8,11 +8,11 @@ namespace art {
 
 namespace {
 // The shield in unit coordinates (0..1 across the drawing), scaled about its centre.
-Region shield(double size, double ox, double oy, double scale)
+Region shield(double size, double scale)
 {
     return [=](double x, double y) {
-        const double u = 0.5 + ((x - ox) / size - 0.5) / scale;
-        const double v = 0.5 + ((y - oy) / size - 0.5) / scale;
+        const double u = 0.5 + (x / size - 0.5) / scale;
+        const double v = 0.5 + (y / size - 0.5) / scale;
         const double du = std::abs(u - 0.5);
         const double half = 0.39;
         if (du > half)
@@ -28,16 +28,15 @@ Region shield(double size, double ox, double oy, double scale)
         return s <= 1 && du <= half * std::pow(1 - std::pow(s, 1.7), 0.6);
     };
 }
-} // namespace
 
-Canvas emblem(int size)
+// The emblem drawn within the square [0, area) of a size x size canvas.
+Canvas drawEmblem(int size, double area, bool transparent)
 {
-    // Picture 21 is shown in a cell one pixel smaller than itself: draw it in that cell.
-    const double area = size == 28 ? 27 : size;
     Canvas c(size, size);
+    c.setTransparentBackground(transparent);
     const int samples = 4;
-    const Region outer = shield(area, 0, 0, 1.0);
-    const Region inner = shield(area, 0, 0, 0.80);
+    const Region outer = shield(area, 1.0);
+    const Region inner = shield(area, 0.80);
     const double mid = area / 2;
 
     c.fill(outer, [&](double, double y) { return mix(Rgb{0x8E, 0x08, 0x08}, Rgb{0x48, 0x00, 0x00}, y / area); },
@@ -56,5 +55,12 @@ Canvas emblem(int size)
     c.fill(keyhole, Rgb{0, 0, 0}, samples);
     return c;
 }
+} // namespace
+
+// Picture 21 is shown in a cell one pixel smaller than itself: it is drawn in that cell, on black.
+Canvas hiddenCode() { return drawEmblem(28, 27, false); }
+
+// The icon stands on whatever the desktop shows.
+Canvas icon(int size) { return drawEmblem(size, size, true); }
 
 } // namespace art

@@ -27,10 +27,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    bool ok = write(folder, "21", art::emblem(28));
+    bool ok = write(folder, "21", art::hiddenCode());
     ok = write(folder, "24", art::board()) && ok;
-    ok = write(folder, "icon48", art::emblem(48)) && ok;
-    ok = write(folder, "icon256", art::emblem(256)) && ok;
+    ok = write(folder, "icon48", art::icon(48)) && ok;
+    ok = write(folder, "icon256", art::icon(256)) && ok;
     ok = write(folder, "title", art::title()) && ok;
     ok = write(folder, "fighter", art::fighter()) && ok;
     return ok ? 0 : 1;

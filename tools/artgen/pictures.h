@@ -7,8 +7,10 @@ namespace art {
 
 // Picture 24, 207 x 415: nine rows of four boxes around the board's cells, with row labels.
 Canvas board();
-// The red shield with a keyhole: picture 21 at 28 x 28 and the window icon at any size.
-Canvas emblem(int size);
+// The red shield with a keyhole, the emblem of the hidden code: picture 21, 28 x 28 on black.
+Canvas hiddenCode();
+// The same emblem as the window icon, size x size on a transparent ground.
+Canvas icon(int size);
 // The title "Tovrask" in light raised letters, 125 x 70.
 Canvas title();
 // A fighter seen from behind, 85 x 119.
