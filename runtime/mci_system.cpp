@@ -1,20 +1,40 @@
-// The system's multimedia commands (for now: no wave device, every command fails).
+// The system's multimedia commands: the real winmm functions on Windows, our own interpreter
+// playing through Qt Multimedia everywhere else. This is the only place that chooses.
 #include "runtime/mci.h"
 
+#ifdef _WIN32
+
+#include <windows.h>
+#include <mmsystem.h>
+// The header maps the name to its A or W variant, which would rename our own member.
+#undef mciSendString
+
 namespace {
-class NoDeviceMci final : public Mci {
+class WinmmMci final : public Mci {
 public:
-    unsigned long mciSendString(const char*, char* ret, unsigned len, void*) override
+    unsigned long mciSendString(const char* command, char* returnString, unsigned returnLength,
+                                void* hwndCallback) override
     {
-        if (ret && len)
-            ret[0] = '\0';
-        return 1;
+        return ::mciSendStringA(command, returnString, returnLength,
+                                static_cast<HWND>(hwndCallback));
     }
-    unsigned waveOutGetNumDevs() override { return 0; }
+    unsigned waveOutGetNumDevs() override { return ::waveOutGetNumDevs(); }
 };
 } // namespace
 
 std::unique_ptr<Mci> createSystemMci()
 {
-    return std::make_unique<NoDeviceMci>();
+    return std::make_unique<WinmmMci>();
 }
+
+#else
+
+#include "runtime/mci_interpreter.h"
+#include "runtime/waveplayer.h"
+
+std::unique_ptr<Mci> createSystemMci()
+{
+    return std::make_unique<MciInterpreter>(createQtWaveOutput());
+}
+
+#endif

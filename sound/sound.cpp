@@ -7,18 +7,24 @@
 #include <array>
 #include <cstring>
 
+struct Sound::ReplyBuffer {
+    // One more than the length, so that the blanks stay terminated whatever comes back.
+    std::array<char, kReplyLength + 1> text;
+    ReplyBuffer()
+    {
+        std::memset(text.data(), ' ', kReplyLength);
+        text[kReplyLength] = '\0';
+    }
+};
+
 Sound::Sound(Mci& mci, Dialogs& dialogs) : mci_(mci), dialogs_(dialogs)
 {
 }
 
-unsigned long Sound::send(const QString& command)
+unsigned long Sound::send(const QString& command, ReplyBuffer& reply)
 {
-    // The reply buffer is filled with blanks before each command; its text is never used.
-    std::array<char, 129> buffer;
-    std::memset(buffer.data(), ' ', 128);
-    buffer[128] = '\0';
     const QByteArray bytes = command.toLocal8Bit();
-    return mci_.mciSendString(bytes.constData(), buffer.data(), 128, nullptr);
+    return mci_.mciSendString(bytes.constData(), reply.text.data(), kReplyLength, nullptr);
 }
 
 bool Sound::HasWaveDevice()
@@ -31,21 +37,25 @@ void Sound::PlayWave(const QString& file)
     if (!HasWaveDevice())
         return;
     StopWave();
-    if (send(QStringLiteral("open waveaudio!") + file + QStringLiteral(" alias sound")) != 0)
+    ReplyBuffer reply;
+    if (send(QStringLiteral("open waveaudio!") + file + QStringLiteral(" alias sound"), reply) != 0)
         dialogs_.msgBox(parent_, QStringLiteral("PlayWave Error!"), MsgIcon::None, QString());
-    send(QStringLiteral("play sound"));
+    // Sent even after a failed open; it then fails in turn, unseen.
+    send(QStringLiteral("play sound"), reply);
 }
 
 void Sound::StopWave()
 {
-    send(QStringLiteral("stop sound"));
-    send(QStringLiteral("close sound"));
+    ReplyBuffer reply;
+    send(QStringLiteral("stop sound"), reply);
+    send(QStringLiteral("close sound"), reply);
 }
 
 void Sound::StopAllSound()
 {
-    send(QStringLiteral("stop sound"));
-    send(QStringLiteral("stop midi"));
-    send(QStringLiteral("close sound"));
-    send(QStringLiteral("close midi"));
+    ReplyBuffer reply;
+    send(QStringLiteral("stop sound"), reply);
+    send(QStringLiteral("stop midi"), reply);
+    send(QStringLiteral("close sound"), reply);
+    send(QStringLiteral("close midi"), reply);
 }

@@ -23,9 +23,15 @@ public:
     // Stops and closes both aliases.
     void StopAllSound();
 
+    // Every command goes with a reply buffer of this many characters, blank-filled at the start
+    // of each operation and shared by its commands; its text is never used.
+    static constexpr unsigned kReplyLength = 128;
+
 private:
-    // Sends one command with the 128-character reply buffer; returns the command's result.
-    unsigned long send(const QString& command);
+    struct ReplyBuffer;
+
+    // Sends one command with the reply buffer; returns the command's result.
+    unsigned long send(const QString& command, ReplyBuffer& reply);
 
     Mci& mci_;
     Dialogs& dialogs_;

@@ -1,0 +1,28 @@
+// The audio output behind the multimedia commands: a device count and one player per open sound.
+#pragma once
+
+#include "runtime/wavefile.h"
+
+#include <memory>
+
+// One loaded sound. Destroying it ends its playback and frees the output.
+class WavePlayer {
+public:
+    virtual ~WavePlayer() = default;
+    // Starts playing from the first sample and returns at once; false when the output refused.
+    virtual bool start() = 0;
+    // Ends playback; harmless when nothing plays.
+    virtual void stop() = 0;
+};
+
+class WaveOutput {
+public:
+    virtual ~WaveOutput() = default;
+    // How many audio outputs the system has.
+    virtual unsigned deviceCount() = 0;
+    // A player holding the sound's samples, or null when no output can play its format.
+    virtual std::unique_ptr<WavePlayer> load(const WaveData& wave) = 0;
+};
+
+// Plays through QAudioSink on the system's default audio output.
+std::unique_ptr<WaveOutput> createQtWaveOutput();
