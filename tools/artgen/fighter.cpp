@@ -57,11 +57,19 @@ Canvas fighter()
     c.fill(rect(64, 72, 73.5, 77), Rgb{0xA8, 0xA0, 0x88}, n);
     c.fill(ellipse(16, 82, 5, 5.5), acrossX(kSkin, kSkinDark, 11, 21), n);
     c.fill(ellipse(69, 82, 5, 5.5), acrossX(kSkin, kSkinDark, 64, 74), n);
+    // The backs of the upper arms and the elbows, in shadow.
+    c.fill(stroke({24, 44, 22, 58, 20.5, 63}, 0.7), kSkinDark, n);
+    c.fill(stroke({61, 44, 63, 58, 64.5, 63}, 0.7), shade(kSkinDark, 0.8), n);
 
     // The sleeveless jacket over broad shoulders.
     c.fill(unite({polygon({19, 35, 66, 35, 57, 68, 28, 68}), ellipse(23, 40, 8, 7), ellipse(62, 40, 8, 7)}),
            acrossX(kJacket, kJacketDark, 16, 70), n);
     c.fill(stroke({42.5, 38, 42.5, 62}, 0.6), shade(kJacketDark, 0.8), n);
+    // Shoulder blades under the cloth, and the folds drawn in at the waist.
+    c.fill(stroke({30, 42, 34, 50, 38, 52}, 0.6), shade(kJacket, 0.7), n);
+    c.fill(stroke({55, 42, 51, 50, 47, 52}, 0.6), shade(kJacketDark, 0.8), n);
+    c.fill(stroke({31, 58, 35, 61}, 0.5), shade(kJacket, 0.7), n);
+    c.fill(stroke({54, 58, 50, 61}, 0.5), shade(kJacketDark, 0.8), n);
 
     // The sash, knotted at the back, its ends hanging.
     c.fill(rect(27.5, 61, 57.5, 67), acrossX(kSash, shade(kSash, 0.5), 27, 58), n);
@@ -82,6 +90,10 @@ Canvas fighter()
     c.fill(ellipse(51.5, 21, 2, 3.2), kSkinDark, n);
     c.fill(ellipse(42.5, 19, 9, 10.5), acrossX(shade(kHair, 1.6), kHair, 34, 52), n);
     c.fill(ellipse(42.5, 7, 4, 3.5), acrossX(shade(kHair, 1.7), kHair, 38, 47), n);
+    // Hair combed up towards the knot.
+    c.fill(stroke({37, 25, 38, 16, 41, 10}, 0.45), shade(kHair, 2.2), n);
+    c.fill(stroke({41, 27, 41.5, 18, 42, 10}, 0.45), shade(kHair, 1.8), n);
+    c.fill(stroke({46, 26, 45, 17, 43.5, 10}, 0.45), shade(kHair, 1.4), n);
     c.fill(rect(40, 9, 45, 11.5), kSash, n);
     c.fill(intersect(ellipse(42.5, 19, 9.2, 10.7), rect(30, 14, 56, 17)), acrossX(kSash, shade(kSash, 0.6), 33, 52), n);
     c.fill(polygon({50, 14.5, 61, 20, 63, 24, 58, 23, 50, 17.5}), shade(kSash, 0.8), n);
