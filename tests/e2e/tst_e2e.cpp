@@ -71,6 +71,7 @@ private slots:
     void winWithDrags();
     void giveUp();
     void doubleClickTakesBack();
+    void refusedDrops();
 };
 
 void TestE2e::initTestCase()
@@ -430,6 +431,42 @@ void TestE2e::doubleClickTakesBack()
     QCOMPARE(matchPiece(again.block(layout::cell(1, 3)), palette_), 3);
     QVERIFY(isBlack(again.block(layout::cell(1, 1))));
     QVERIFY(isBlack(again.block(layout::slot(3))));
+}
+
+void TestE2e::refusedDrops()
+{
+    // A real drag that ends where no piece may go leaves the piece in its slot: outside a game,
+    // on a line other than the current one, on a filled cell, or on the bare window; the next
+    // drag still works.
+    QVERIFY2(readPalette(shoot(QStringLiteral("idle"))), "the palette does not show eight portraits");
+    dragPiece(4, 1, 0);
+    const Shot idle = shoot(QStringLiteral("dropped-while-idle"));
+    QVERIFY(isBlack(idle.block(layout::cell(1, 0))));
+    QVERIFY(paletteFull(idle));
+
+    startGame();
+    dragPiece(4, 2, 0);
+    game_->drag(layout::centre(layout::slot(5)), QPoint(137, 300));
+    dragPiece(0, 1, 0);
+    dragPiece(1, 1, 0);
+    const Shot after = waitForScreen(QStringLiteral("refused"), [this](const Shot& s) {
+        return matchPiece(s.block(layout::cell(1, 0)), palette_) == 0;
+    });
+    QCOMPARE(matchPiece(after.block(layout::cell(1, 0)), palette_), 0);
+    QVERIFY(isBlack(after.block(layout::slot(0))));
+    for (int piece : {1, 4, 5})
+        QVERIFY2(sameImage(after.block(layout::slot(piece)), palette_[piece]),
+                 qPrintable(QStringLiteral("piece %1 left its slot").arg(piece)));
+    QVERIFY(isBlack(after.block(layout::cell(2, 0))));
+    for (int i = 1; i < 4; ++i)
+        QVERIFY(isBlack(after.block(layout::cell(1, i))));
+
+    dragPiece(1, 1, 1);
+    const Shot next = waitForScreen(QStringLiteral("next-drag"), [this](const Shot& s) {
+        return matchPiece(s.block(layout::cell(1, 1)), palette_) == 1;
+    });
+    QCOMPARE(matchPiece(next.block(layout::cell(1, 1)), palette_), 1);
+    QVERIFY(isBlack(next.block(layout::slot(1))));
 }
 
 QTEST_GUILESS_MAIN(TestE2e)

@@ -1,0 +1,66 @@
+// Draws, with the game's own code and toolkit on the test display, what the hall-of-fame steps
+// should show: the window Form2 for the table in a directory, or the name prompt for a time.
+// Prints "x y w h" of the part to compare (the frame of the table, the prompt's text), a line
+// feed, then that part as PNG.
+#include "hiscore/form2.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+int print(QWidget& window, const QRect& part)
+{
+    // Laid out as when shown, but never mapped: it takes neither focus nor a place on screen.
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.show();
+    QApplication::processEvents();
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    window.grab(part).toImage().save(&png, "PNG");
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    out.write(QStringLiteral("%1 %2 %3 %4\n").arg(part.x()).arg(part.y()).arg(part.width())
+                  .arg(part.height()).toLatin1());
+    out.write(png.data());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tovrask"));
+    const QStringList args = QApplication::arguments();
+    if (args.size() == 3 && args[1] == u"form2") {
+        if (!QDir::setCurrent(args[2]))
+            return 1;
+        Form2 window;
+        return print(window, window.Frame1->geometry());
+    }
+    if (args.size() == 3 && args[1] == u"input") {
+        // As the game's input box: the title, the prompt, an empty answer.
+        QInputDialog box;
+        box.setWindowTitle(QStringLiteral("Tovrask"));
+        box.setLabelText(args[2]);
+        box.setTextValue(QString());
+        box.setInputMode(QInputDialog::TextInput);
+        box.adjustSize();
+        auto* label = box.findChild<QLabel*>();
+        if (!label)
+            return 1;
+        box.setAttribute(Qt::WA_DontShowOnScreen);
+        box.show();
+        QApplication::processEvents();
+        return print(box, label->geometry());
+    }
+    return 2;
+}
