@@ -82,14 +82,14 @@ int boxGroup(const QImage& img, const Groups& g, QRect c)
     return -1;
 }
 
-// The groups wholly left of the first box whose middle lies within the row's cells: its label.
+// The groups wholly left of the row's first cell whose middle lies within the row's cells: its label.
 QList<int> labelGroups(const Groups& g, int row)
 {
     QList<int> found;
     for (int id = 0; id < static_cast<int>(g.bounds.size()); ++id) {
         const QRect b = g.bounds[static_cast<std::size_t>(id)];
         const int mid = b.center().y();
-        if (b.right() < kCellX[0] - 4 && mid >= kCellY[row] && mid < kCellY[row] + kCell)
+        if (b.right() < kCellX[0] && mid >= kCellY[row] && mid < kCellY[row] + kCell)
             found << id;
     }
     return found;
@@ -309,7 +309,10 @@ void TestResources::everyLineHasItsOwnLabelLeftOfItsBoxes()
         QRect bounds;
         for (int id : ids)
             bounds = bounds.united(g.bounds[static_cast<std::size_t>(id)]);
-        QVERIFY(bounds.left() >= 0 && bounds.right() < kCellX[0] - 4);
+        const int firstBox = boxGroup(img, g, cell(row, 0));
+        QVERIFY(firstBox >= 0);
+        QVERIFY2(bounds.right() < g.bounds[static_cast<std::size_t>(firstBox)].left(),
+                 qPrintable(QStringLiteral("row %1's label runs into its first box").arg(row)));
         labels << img.copy(bounds);
     }
     for (int a = 0; a < labels.size(); ++a)
