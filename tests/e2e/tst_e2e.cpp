@@ -37,6 +37,8 @@ class TestE2e : public QObject {
     Q_OBJECT
 
 private:
+    // Saves a screenshot under the test's name and a running number, for a person to look at.
+    void keep(const Shot& shot, const QString& name);
     Shot shoot(const QString& name);
     // Screenshots until `done` holds or the time is up; the last one taken.
     Shot waitForScreen(const QString& name, const std::function<bool(const Shot&)>& done,
@@ -106,14 +108,19 @@ void TestE2e::cleanup()
     desktop_.reset();
 }
 
-Shot TestE2e::shoot(const QString& name)
+void TestE2e::keep(const Shot& shot, const QString& name)
 {
-    Shot shot(desktop_->screenshot(), game_ ? game_->central() : QPoint());
     if (!name.isEmpty() && !shot.isNull())
         saveShot(shot.image(), QStringLiteral("%1-%2-%3")
                                    .arg(QLatin1String(QTest::currentTestFunction()))
                                    .arg(++shots_, 2, 10, QLatin1Char('0'))
                                    .arg(name));
+}
+
+Shot TestE2e::shoot(const QString& name)
+{
+    Shot shot(desktop_->screenshot(), game_ ? game_->central() : QPoint());
+    keep(shot, name);
     return shot;
 }
 
@@ -125,11 +132,7 @@ Shot TestE2e::waitForScreen(const QString& name, const std::function<bool(const 
     for (;;) {
         Shot shot(desktop_->screenshot(), game_->central());
         if ((!shot.isNull() && done(shot)) || clock.elapsed() > timeoutMs) {
-            if (!name.isEmpty())
-                saveShot(shot.image(), QStringLiteral("%1-%2-%3")
-                                           .arg(QLatin1String(QTest::currentTestFunction()))
-                                           .arg(++shots_, 2, 10, QLatin1Char('0'))
-                                           .arg(name));
+            keep(shot, name);
             return shot;
         }
         QThread::msleep(50);
