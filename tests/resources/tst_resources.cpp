@@ -268,7 +268,8 @@ void TestResources::everyCellSitsInsideABox()
             for (int x = c.left(); x <= c.right(); ++x)
                 QVERIFY2(isBoxInside(img.pixel(x, y)), qPrintable(QStringLiteral("cell %1 at %2,%3").arg(i).arg(x).arg(y)));
 
-        // Walk outwards from every edge pixel, and diagonally from the corners.
+        // Walk outwards from every edge pixel, and diagonally from the corners: a frame
+        // pixel comes within six steps, with only the box's inside before it.
         auto frameWithin = [&](QPoint from, QPoint step) {
             QPoint p = from;
             for (int n = 0; n < 6; ++n) {
@@ -277,7 +278,7 @@ void TestResources::everyCellSitsInsideABox()
                     return false;
                 if (isFrame(img.pixel(p)))
                     return true;
-                if (!isBoxInside(img.pixel(p)) || (n > 0 && isBlack(img.pixel(p)) && isBlack(img.pixel(p - step))))
+                if (!isBoxInside(img.pixel(p)))
                     return false;
             }
             return false;

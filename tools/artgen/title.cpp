@@ -83,6 +83,13 @@ Canvas title()
         return mix(Rgb{0xA0, 0x70, 0x30}, Rgb{0x40, 0x22, 0x08}, std::clamp((y - kCap) / 40 + x / 400, 0.0, 1.0));
     }, samples);
 
+    // A dark edge keeps each face apart from the sides of its neighbours.
+    std::vector<Region> edge;
+    for (double dx : {-0.8, 0.0, 0.8})
+        for (double dy : {-0.8, 0.0, 0.8})
+            edge.push_back(translate(face, dx, dy));
+    c.fill(unite(edge), Rgb{0x2A, 0x18, 0x06}, samples);
+
     // The face: near white at the top, pale gold towards the baseline, lit from the upper left.
     c.fill(face, [](double, double y) {
         return mix(Rgb{0xFF, 0xFF, 0xF4}, Rgb{0xE0, 0xC8, 0x80}, std::clamp((y - kCap) / (kBase - kCap), 0.0, 1.0));
