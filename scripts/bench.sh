@@ -33,7 +33,7 @@ settle_s=3
 
 "$top/scripts/deps.sh" --test
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRASK_BUILD_BENCH=ON >/dev/null
-targets=(tovrask bench_floor bench_xwatch bench_response bench_drift)
+targets=(tovrask bench_floor bench_xwatch bench_response bench_drift bench_parts)
 if grep -q '^bench_cue:' <(ninja -C "$build" -t targets all 2>/dev/null); then targets+=(bench_cue); fi
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
 
@@ -42,7 +42,7 @@ started=()
 cleanup() {
   for pid in "${started[@]}" $(cat "$work/pids" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$work"
+  if [ -z "${BENCH_KEEP:-}" ]; then rm -rf "$work"; else echo "bench: kept $work" >&2; fi
 }
 trap cleanup EXIT
 
@@ -56,9 +56,15 @@ export XDG_RUNTIME_DIR="$work/xdg"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 start_xvfb() {
+  if [ -e "/tmp/.X${1#:}-lock" ]; then
+    echo "bench: display $1 is taken; choose others with --displays N1,N2" >&2
+    exit 1
+  fi
   Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  started+=($!)
+  local xpid=$!
+  started+=($xpid)
   for _ in $(seq 100); do
+    kill -0 "$xpid" 2>/dev/null || break
     DISPLAY="$1" xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.05
   done
@@ -113,6 +119,9 @@ done
 
 # 3. Response to a drop, in process.
 "$build/bench_response" --games "$games" >"$work/response" 2>/dev/null || true
+
+# Where the window's start-up goes, in fresh processes (offscreen).
+for r in 1 2 3; do "$build/bench_parts" --repeats 10 >"$work/parts.$r" 2>/dev/null || true; done
 
 # 4. Cue latency, in process against a null sink of a sound server of our own.
 if [ -x "$build/bench_cue" ]; then
@@ -210,7 +219,7 @@ commit="$(git -C "$top" rev-parse --short HEAD 2>/dev/null || echo '?')"
 cpu="$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
 mem="$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
 echo
-echo "Tovrask benchmarks  $(date -u +%F' '%H:%M)Z  commit $commit  $(nproc) x $cpu, $mem  $( [ $quick -eq 1 ] && echo '(--quick)')"
+echo "Tovrask benchmarks  $(date -u +%F' '%H:%M)Z  commit $commit  $(nproc) x $cpu, $mem load avg $(cut -d" " -f1-3 /proc/loadavg)  $( [ $quick -eq 1 ] && echo '(--quick)')"
 printf "%-40s %-4s %9s %9s %9s %4s | %9s %9s %9s %4s | %6s  %s\n" "row" "unit" \
   "median" "min" "max" "n" "floor med" "min" "max" "n" "ratio" "floor / note"
 printf -- '-%.0s' $(seq 140); echo
@@ -246,3 +255,18 @@ line "clock drift: last tick late after ${drift_s} s" ms "$(KEY=drift samples "$
   "$(KEY=drift_floor samples "$work"/drift.* | stats)" "bare precise 1000 ms timer, same loop"
 line "game clock - wall time at ${drift_s} s" s "$(KEY=drift_clock samples "$work"/drift.* | stats)" \
   "$none" "nMinute*60+nSecond - elapsed"
+
+echo
+echo "Start-up of the window, piece by piece (in process, offscreen; 3 fresh processes; cold = first use):"
+for key in app_ctor_first form1_ctor_first form1_first_paint form1_ctor_warm icon decode_all_xpm decode_all_png; do
+  case $key in
+    app_ctor_first) label="QApplication constructed (cold)" ;;
+    form1_ctor_first) label="Form1 constructed (cold: fonts, Thai, pictures)" ;;
+    form1_first_paint) label="Form1 shown and first painted (cold)" ;;
+    form1_ctor_warm) label="Form1 constructed again (warm)" ;;
+    icon) label="LoadAppIcon (48 + 256 px XPM)" ;;
+    decode_all_xpm) label="all pictures decoded as XPM" ;;
+    decode_all_png) label="the same pixels decoded as PNG" ;;
+  esac
+  line "  $label" ms "$(KEY=$key samples "$work"/parts.* | stats)" "$none"
+done

@@ -6,6 +6,8 @@
 //       program running (the caller ends it by its pid)
 //   bench_xwatch checksum WID X Y W H
 //       prints a hash of the pixels of that rectangle of window WID
+//   bench_xwatch damage WID SECONDS
+//       prints every area of window WID drawn in that time
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -225,6 +227,48 @@ int checksum(int argc, char** argv)
     return 0;
 }
 
+// Prints each area of the window drawn during the next `seconds`, with its time: what a tick
+// of the game repaints.
+int damage(int argc, char** argv)
+{
+    if (argc != 2)
+        die("usage: damage WID SECONDS");
+    xcb_screen_t* screen = nullptr;
+    xcb_connection_t* c = connectOrDie(&screen);
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!ext || !ext->present)
+        die("the X server has no DAMAGE extension");
+    free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
+    const auto wid = static_cast<xcb_window_t>(std::strtoul(argv[0], nullptr, 0));
+    const xcb_damage_damage_t dmg = xcb_generate_id(c);
+    xcb_damage_create(c, dmg, wid, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+    xcb_flush(c);
+    const double t0 = nowMs();
+    const double end = t0 + std::atof(argv[1]) * 1e3;
+    pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+    long pixels = 0;
+    int events = 0;
+    while (nowMs() < end) {
+        xcb_generic_event_t* ev = xcb_poll_for_event(c);
+        if (!ev) {
+            poll(&pfd, 1, 20);
+            continue;
+        }
+        if ((ev->response_type & 0x7f) == ext->first_event + XCB_DAMAGE_NOTIFY) {
+            auto* e = reinterpret_cast<xcb_damage_notify_event_t*>(ev);
+            std::printf("%9.1f ms  %4d,%4d %4dx%-4d\n", nowMs() - t0, e->area.x, e->area.y,
+                        e->area.width, e->area.height);
+            pixels += static_cast<long>(e->area.width) * e->area.height;
+            ++events;
+        }
+        free(ev);
+    }
+    std::printf("%d areas, %ld pixels\n", events, pixels);
+    xcb_damage_destroy(c, dmg);
+    xcb_disconnect(c);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -233,5 +277,7 @@ int main(int argc, char** argv)
         return launch(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "checksum") == 0)
         return checksum(argc - 2, argv + 2);
-    die("usage: bench_xwatch launch ... | checksum ...");
+    if (argc >= 2 && std::strcmp(argv[1], "damage") == 0)
+        return damage(argc - 2, argv + 2);
+    die("usage: bench_xwatch launch ... | checksum ... | damage ...");
 }

@@ -1,0 +1,125 @@
+// Where the window's start-up goes, piece by piece, in a fresh process: the decoding of each
+// picture (from the compiled-in resources, as XPM, and the same pixels as PNG for comparison),
+// the window icon, the construction of Form1 and its first paint. The first decode of a kind
+// carries one-off costs; the figures are medians of repeated decodes unless marked "first".
+//
+//   bench_parts [--repeats N]
+#include "bench/support/stats.h"
+#include "game/form1.h"
+#include "runtime/resources.h"
+#include "tests/support/fakes.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmapCache>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    bench::preferOffscreen();
+    QElapsedTimer total;
+    total.start();
+    QApplication app(argc, argv);
+    bench::printRow("app_ctor_first", bench::summarise({msSince(total)}));
+    int repeats = 20;
+    const QStringList args = app.arguments();
+    const qsizetype r = args.indexOf(QStringLiteral("--repeats"));
+    if (r > 0 && r + 1 < args.size())
+        repeats = args[r + 1].toInt();
+
+    {
+        // Built first, as in the game: everything it touches is cold.
+        CallLog log;
+        FakeDialogs dialogs(log);
+        FakeMci mci(log);
+        FixedClock clock;
+        QElapsedTimer t;
+        t.start();
+        Form1 form(dialogs, mci, clock);
+        bench::printRow("form1_ctor_first", bench::summarise({msSince(t)}));
+        t.restart();
+        form.show();
+        form.grab();
+        bench::printRow("form1_first_paint", bench::summarise({msSince(t)}));
+        std::vector<double> ctor;
+        for (int i = 0; i < 5; ++i) {
+            t.restart();
+            Form1 again(dialogs, mci, clock);
+            ctor.push_back(msSince(t));
+        }
+        bench::printRow("form1_ctor_warm", bench::summarise(ctor));
+    }
+
+    {
+        std::vector<double> icon;
+        for (int i = 0; i < repeats; ++i) {
+            QPixmapCache::clear();
+            QElapsedTimer t;
+            t.start();
+            const QIcon ic = LoadAppIcon();
+            icon.push_back(msSince(t));
+        }
+        bench::printRow("icon", bench::summarise(icon));
+    }
+
+    // Each compiled-in picture: decoded as XPM, and as PNG from the same pixels.
+    double xpmTotal = 0, pngTotal = 0;
+    QDirIterator it(QStringLiteral(":/pictures"), QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString& file : files) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray xpm = f.readAll();
+        QImage image;
+        std::vector<double> xs, ps;
+        for (int i = 0; i < repeats; ++i) {
+            QBuffer b;
+            b.setData(xpm);
+            QImageReader reader(&b, "XPM");
+            QElapsedTimer t;
+            t.start();
+            image = reader.read();
+            xs.push_back(msSince(t));
+        }
+        QByteArray png;
+        {
+            QBuffer out(&png);
+            out.open(QIODevice::WriteOnly);
+            image.save(&out, "PNG");
+        }
+        for (int i = 0; i < repeats; ++i) {
+            QBuffer b;
+            b.setData(png);
+            QImageReader reader(&b, "PNG");
+            QElapsedTimer t;
+            t.start();
+            const QImage decoded = reader.read();
+            ps.push_back(msSince(t));
+        }
+        const auto xsum = bench::summarise(xs);
+        const auto psum = bench::summarise(ps);
+        xpmTotal += xsum.median;
+        pngTotal += psum.median;
+        std::printf("PART\t%s\t%dx%d\txpm_ms=%.3f\tpng_ms=%.3f\n", qPrintable(file.mid(11)),
+                    image.width(), image.height(), xsum.median, psum.median);
+    }
+    bench::printRow("decode_all_xpm", bench::summarise({xpmTotal}));
+    bench::printRow("decode_all_png", bench::summarise({pngTotal}));
+    return 0;
+}
