@@ -293,8 +293,10 @@ void TestE2eHiScore::thaiNameAfterAWin()
     });
     desktop_->run(QStringLiteral("xdotool"),
                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), prompt});
+    // xdotool types a Thai letter by remapping a spare key for it; with 60 ms between keys the
+    // game now and then read a key under the previous letter's mapping.
     desktop_->run(QStringLiteral("xdotool"),
-                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), kThaiName});
+                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"), kThaiName});
     shoot(QStringLiteral("name-typed"));
     game_->keyToWindow(prompt, QStringLiteral("Return"));
     QVERIFY2(game_->waitForWindowGone(prompt, 3000), "the name prompt stayed open");
