@@ -1,4 +1,4 @@
-// Our own interpreter of the multimedia command strings: parsing, the open aliases and their players.
+// The multimedia command interpreter: parsing, the open aliases and their players.
 #include "runtime/mci_interpreter.h"
 
 #include <QRegularExpression>
@@ -53,7 +53,8 @@ unsigned long MciInterpreter::open(const QStringList& args)
         return mcierr::kMissingParameter;
     const QString& element = args[0];
     const qsizetype bang = element.indexOf(QLatin1Char('!'));
-    if (bang < 0 || element.left(bang).compare(QLatin1String("waveaudio"), Qt::CaseInsensitive) != 0)
+    if (bang < 0
+        || element.left(bang).compare(QLatin1String("waveaudio"), Qt::CaseInsensitive) != 0)
         return mcierr::kInvalidDeviceName;
     const QString file = element.mid(bang + 1);
     if (file.isEmpty())

@@ -1,11 +1,11 @@
-// Our own interpreter of the multimedia command strings the game sends: open a wave file under an
-// alias, play it, stop it, close it.
+// Our own interpreter of the multimedia command strings the game sends (open, play, stop, close).
 #pragma once
 
 #include "runtime/mci.h"
 #include "runtime/waveplayer.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>

@@ -1,6 +1,7 @@
-// The system's multimedia commands: the real winmm functions on Windows, our own interpreter
-// playing through Qt Multimedia everywhere else. This is the only place that chooses.
+// The system's multimedia commands: winmm on Windows, our interpreter on Qt Multimedia elsewhere.
 #include "runtime/mci.h"
+
+// This is the only place that chooses between the two.
 
 #ifdef _WIN32
 

@@ -1,5 +1,4 @@
-// Reading a wave file: the RIFF/WAVE container with uncompressed PCM samples, checked in full
-// before anything is played.
+// Reading a wave file: a RIFF/WAVE container of PCM samples, checked in full before it plays.
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,4 @@
-// The multimedia command interpreter: what each command string answers, and what it does to the
-// players behind the aliases.
+// The multimedia command interpreter: each command string's answer and its effect on the players.
 #include "runtime/mci_interpreter.h"
 
 #include "wavebytes.h"

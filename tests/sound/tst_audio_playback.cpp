@@ -1,5 +1,4 @@
-// Real playback: the system's multimedia commands play the game's wave files into a PulseAudio
-// null sink started for this test, and the sink's monitor records what arrived.
+// Real playback: the game's wave files played into a PulseAudio null sink, checked on its monitor.
 #include "runtime/mci.h"
 #include "runtime/wavefile.h"
 

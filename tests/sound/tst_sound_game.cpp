@@ -1,5 +1,4 @@
-// The cues of whole games in the main window: which sounds a game sends, in which order, and
-// what a player sees when they cannot play.
+// The cues of whole games in the main window: what a game sends, in order, and what a player sees.
 #include "game/form1.h"
 #include "runtime/mci_interpreter.h"
 
@@ -124,8 +123,10 @@ void TestSoundGame::soundOffSendsOnlyTheShutdown()
     CallLog log;
     FakeDialogs dialogs(log);
     FakeMci mci(log);
-    mci.failing = {"open waveaudio!start.wav alias sound", "open waveaudio!guess.wav alias sound",
-                   "open waveaudio!timeup.wav alias sound", "open waveaudio!exit.wav alias sound"};
+    mci.failing = {"open waveaudio!start.wav alias sound",
+                   "open waveaudio!guess.wav alias sound",
+                   "open waveaudio!timeup.wav alias sound",
+                   "open waveaudio!exit.wav alias sound"};
     FixedClock clock;
     Form1 form(dialogs, mci, clock);
     form.mnuOptionItem_Click(0);

@@ -1,5 +1,5 @@
 // mkwaves: synthesises the game's four cue sounds as 16-bit mono 22050 Hz PCM wave files.
-// Usage: mkwaves OUTPUT_DIR   (writes start.wav, guess.wav, timeup.wav, exit.wav)
+// (Usage: mkwaves OUTPUT_DIR; writes start.wav, guess.wav, timeup.wav and exit.wav there.)
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
