@@ -1,0 +1,564 @@
+// The hall of fame under faults: whatever lies in the game's directory as "HISCORE.TXT", a read-only
+// or full disk, a very long typed name, and the game killed in the middle of a save.
+#include "hiscore/form2.h"
+#include "hiscore/hiscore.h"
+#include "hiscore/hiscore_file.h"
+#include "runtime/dialogs.h"
+#include "tables.h"
+
+#include "../support/fakes.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using hardening::sameTable;
+using hardening::tableA;
+using hardening::tableB;
+
+namespace {
+
+// Mounts made by the tests vanish with the test process: it runs in a mount namespace of its
+// own where the system allows one (as root). This runs before main, while the process has one
+// thread, which unshare requires.
+const bool kPrivateMounts = [] {
+    if (unshare(CLONE_NEWNS) != 0)
+        return false;
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}();
+
+const QString kFile = QStringLiteral("HISCORE.TXT");
+const QString kSaveFailed = QStringLiteral("msg:Tovrask|info|บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้\n"
+                                           "ประวัติเดิมยังอยู่ครบเหมือนเดิม");
+
+QByteArray readFile(const QString& name = kFile)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QByteArray& bytes, const QString& name = kFile)
+{
+    QFile f(name);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool tableIsEmpty()
+{
+    for (const HiScoreEntry& e : HiScore) {
+        if (!e.Name.isEmpty() || !e.Time.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool labelsEmpty()
+{
+    for (int i = 0; i < kHiScoreEntries; ++i) {
+        if (!hiScoreLabelTexts().Label3[i].isEmpty() || !hiScoreLabelTexts().Label4[i].isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool labelsShowTable()
+{
+    for (int i = 0; i < kHiScoreEntries; ++i) {
+        if (hiScoreLabelTexts().Label3[i] != HiScore[i].Name
+            || hiScoreLabelTexts().Label4[i] != HiScore[i].Time)
+            return false;
+    }
+    return true;
+}
+
+// Files of the directory, hidden ones too, so that a temporary file left behind shows.
+QStringList filesHere()
+{
+    return QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name);
+}
+
+// Runs the probe in `dir`; returns its output, or an empty list when it did not end in time.
+QStringList runProbe(const QStringList& args, const QString& dir, int* exitCode, bool* finished,
+                     int waitMs = 20000)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(QStringLiteral(HISCORE_PROBE), args);
+    *finished = p.waitForStarted(10000) && p.waitForFinished(waitMs);
+    if (!*finished) {
+        p.kill();
+        p.waitForFinished(5000);
+        return {};
+    }
+    *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString probeLine(const char* what, int i, const QString& name, const QString& time)
+{
+    return QStringLiteral("%1 %2|%3|%4").arg(QLatin1String(what)).arg(i).arg(name, time);
+}
+
+// The probe's output for a load that found no table and left the labels empty.
+QStringList emptyLoadOutput()
+{
+    QStringList out;
+    for (const char* what : {"entry", "label"})
+        for (int i = 0; i < kHiScoreEntries; ++i)
+            out << probeLine(what, i, {}, {});
+    return out;
+}
+
+enum class Expect {
+    Empty,    // no entry read, no label filled: the window shows only the rank numbers
+    FirstTen, // ten entries read, the labels left empty: the window shows only the rank numbers
+    Whole,    // read to the end: the window shows the table
+    Any       // no crash; the labels show the table or nothing
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Expect)
+
+class TstHiScoreFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadWhateverLiesThere_data();
+    void loadWhateverLiesThere();
+    void fileAPlayerCannotRead();
+    void namedPipeDoesNotHangTheLoad();
+    void brokenUtf8ReadsAndSavesStably();
+    void failedSaveKeepsTheOldTable_data();
+    void failedSaveKeepsTheOldTable();
+    void longNameTypedIntoTheInputBox();
+    void killedDuringSaveLeavesAWholeTable();
+
+private:
+    // Mounts over the game's directory; an error text, or empty on success.
+    QString mountOverGame(const char* type, unsigned long flags, const char* options);
+    QString bindGameReadOnly();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString home_;
+    QString game_;          // the game's directory, the current directory of each test
+    bool mounted_ = false;  // something is mounted on game_
+    QStringList immutable_; // files made immutable, to free again
+    CallLog log_;
+};
+
+void TstHiScoreFaults::init()
+{
+    home_ = QDir::currentPath();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    game_ = dir_->filePath(QStringLiteral("game"));
+    QVERIFY(QDir().mkpath(game_));
+    QVERIFY(QDir::setCurrent(game_));
+    HiScore = {};
+    log_.clear();
+}
+
+void TstHiScoreFaults::cleanup()
+{
+    for (const QString& path : std::as_const(immutable_))
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    immutable_.clear();
+    QDir::setCurrent(home_);
+    if (mounted_)
+        umount2(QFile::encodeName(game_).constData(), MNT_DETACH);
+    mounted_ = false;
+    dir_.reset();
+}
+
+QString TstHiScoreFaults::mountOverGame(const char* type, unsigned long flags, const char* options)
+{
+    // The current directory would still be the one under the mount.
+    QDir::setCurrent(dir_->path());
+    const QByteArray target = QFile::encodeName(game_);
+    if (mount(type, target.constData(), type, flags, options) != 0)
+        return QString::fromLocal8Bit(strerror(errno));
+    mounted_ = true;
+    QDir::setCurrent(game_);
+    return {};
+}
+
+QString TstHiScoreFaults::bindGameReadOnly()
+{
+    QDir::setCurrent(dir_->path());
+    const QByteArray target = QFile::encodeName(game_);
+    if (mount(target.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return QString::fromLocal8Bit(strerror(errno));
+    mounted_ = true;
+    if (mount(nullptr, target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return QString::fromLocal8Bit(strerror(errno));
+    QDir::setCurrent(game_);
+    return {};
+}
+
+void TstHiScoreFaults::loadWhateverLiesThere_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<Expect>("expect");
+    QTest::addColumn<bool>("saveAfter"); // the next save replaces it with a whole table
+
+    // Each: the game starts, the window shows what is noted, and the game goes on.
+    QTest::newRow("a directory") << "dir" << Expect::Empty << false;
+    QTest::newRow("an empty file") << "empty" << Expect::Empty << true;
+    QTest::newRow("binary junk") << "junk" << Expect::Any << true;
+    QTest::newRow("50 MB of records") << "huge records" << Expect::FirstTen << true;
+    QTest::newRow("50 MB in one open quote") << "huge quote" << Expect::Empty << true;
+    QTest::newRow("invalid UTF-8 after a byte-order mark") << "bad utf8" << Expect::Whole << true;
+    QTest::newRow("a link to nothing") << "dangling" << Expect::Empty << false;
+    QTest::newRow("a link to itself") << "loop" << Expect::Empty << false;
+    QTest::newRow("a file every read of which fails") << "read error" << Expect::Empty << false;
+}
+
+void TstHiScoreFaults::loadWhateverLiesThere()
+{
+    // Whatever "HISCORE.TXT" is, the load ends without a crash or a message, keeping only whole
+    // records; where it is a file, the next save writes a whole table over it.
+    QFETCH(QString, what);
+    QFETCH(Expect, expect);
+    QFETCH(bool, saveAfter);
+
+    if (what == u"dir") {
+        QVERIFY(QDir().mkdir(kFile));
+    } else if (what == u"empty") {
+        QVERIFY(writeFile({}));
+    } else if (what == u"junk") {
+        QRandomGenerator random(874);
+        QByteArray junk(64 * 1024, '\0');
+        for (char& c : junk)
+            c = char(random.bounded(256));
+        QVERIFY(writeFile(junk));
+    } else if (what == u"huge records") {
+        const QByteArray record("\"Nok\",\"01:53\"\r\n");
+        QVERIFY(writeFile(record.repeated(50 * 1024 * 1024 / record.size())));
+    } else if (what == u"huge quote") {
+        QVERIFY(writeFile('"' + QByteArray(50 * 1024 * 1024, 'n')));
+    } else if (what == u"bad utf8") {
+        QVERIFY(writeFile(QByteArray("\xEF\xBB\xBF\"N\xFF\xFEok\xC3\",\"01:53\"\r\n\"\xE0\xB8\",\"\x80\x80\"\r\n")));
+    } else if (what == u"dangling") {
+        QVERIFY(QFile::link(QStringLiteral("gone/nowhere.txt"), kFile));
+    } else if (what == u"loop") {
+        QVERIFY(QFile::link(kFile, kFile));
+    } else if (what == u"read error") {
+        // Opening the process's own memory succeeds; reading its first page fails, for root too.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), kFile));
+    }
+
+    HiScore = tableA(); // a table loaded before is replaced
+    LoadHiScore();
+    switch (expect) {
+    case Expect::Empty:
+        QVERIFY(tableIsEmpty());
+        QVERIFY(labelsEmpty());
+        break;
+    case Expect::FirstTen:
+        for (const HiScoreEntry& e : HiScore)
+            QCOMPARE(e.Name + u'|' + e.Time, QStringLiteral("Nok|01:53"));
+        QVERIFY(labelsEmpty());
+        break;
+    case Expect::Whole:
+        QVERIFY(!tableIsEmpty());
+        QVERIFY(labelsShowTable());
+        break;
+    case Expect::Any:
+        QVERIFY(labelsEmpty() || labelsShowTable());
+        break;
+    }
+
+    // The window the player opens shows the same, and closes.
+    FakeDialogs dialogs(log_);
+    QStringList shown;
+    dialogs.duringModal = [&](QDialog& w) {
+        for (const QLabel* l : static_cast<Form2&>(w).Label3)
+            shown << l->text();
+    };
+    ShowHallOfFame(dialogs, nullptr);
+    QCOMPARE(shown.size(), kHiScoreEntries);
+
+    if (!saveAfter)
+        return;
+    HiScore = tableB();
+    QVERIFY(SaveHiScore());
+    HiScore = {};
+    LoadHiScore();
+    QVERIFY(sameTable(HiScore, tableB()));
+    QVERIFY(labelsShowTable());
+}
+
+void TstHiScoreFaults::fileAPlayerCannotRead()
+{
+    // A table the player may not read loads as no table, without a message: the window shows
+    // only the rank numbers and the game goes on.
+    QVERIFY(writeFile(serializeHiScore(tableA())));
+    QVERIFY(QFile::setPermissions(kFile, QFileDevice::Permissions()));
+    // The player must be able to reach the directory, only the file is closed to them.
+    QFile::setPermissions(dir_->path(), QFileDevice::Permissions(0x7755));
+    QFile::setPermissions(game_, QFileDevice::Permissions(0x7755));
+
+    QStringList args{QStringLiteral("load")};
+    if (geteuid() == 0)
+        args << QStringLiteral("--as-nobody"); // root reads any file
+    int exitCode = -1;
+    bool finished = false;
+    const QStringList out = runProbe(args, game_, &exitCode, &finished);
+    QVERIFY(finished);
+    if (exitCode == 3)
+        QSKIP("running as root, and cannot become an unprivileged user to meet a closed file");
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(out, emptyLoadOutput());
+}
+
+void TstHiScoreFaults::namedPipeDoesNotHangTheLoad()
+{
+    // A named pipe in place of the file (nobody writing to it) loads as no table at once: the
+    // game starts, its window shows only the rank numbers, and the game goes on.
+    QVERIFY(mkfifo(QFile::encodeName(kFile).constData(), 0644) == 0);
+    int exitCode = -1;
+    bool finished = false;
+    const QStringList out = runProbe({QStringLiteral("load")}, game_, &exitCode, &finished, 8000);
+    QVERIFY2(finished, "LoadHiScore waits for ever on a named pipe: the game never shows its window");
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(out, emptyLoadOutput());
+}
+
+void TstHiScoreFaults::brokenUtf8ReadsAndSavesStably()
+{
+    // Bytes that are not UTF-8 behind a byte-order mark read as replacement characters, and the
+    // table then saves and loads back unchanged, byte for byte from the second save on.
+    QVERIFY(writeFile(QByteArray("\xEF\xBB\xBF\"Nok\xFF\xC0\xAF\",\"01:53\"\r\n\"\xED\xA0\x80\",\"02:00\"\r\n")));
+    LoadHiScore();
+    QVERIFY(labelsShowTable());
+    QVERIFY(HiScore[0].Name.startsWith(QStringLiteral("Nok")));
+    QVERIFY(HiScore[0].Name.contains(QChar(0xFFFD)));
+    QCOMPARE(HiScore[0].Time, QStringLiteral("01:53"));
+    QCOMPARE(HiScore[1].Time, QStringLiteral("02:00"));
+    const auto first = HiScore;
+
+    QVERIFY(SaveHiScore());
+    const QByteArray saved = readFile();
+    LoadHiScore();
+    QVERIFY(sameTable(HiScore, first));
+    QVERIFY(SaveHiScore());
+    QCOMPARE(readFile(), saved);
+}
+
+void TstHiScoreFaults::failedSaveKeepsTheOldTable_data()
+{
+    QTest::addColumn<QString>("fault");
+    // Each: the player sees the Thai message that the table could not be saved and that the old
+    // one is whole, then the hall of fame as the file holds it; the game goes on.
+    QTest::newRow("read-only mount") << "ro";
+    QTest::newRow("immutable file") << "immutable";
+    QTest::newRow("disk full") << "full";
+    QTest::newRow("no inodes left") << "inodes";
+    QTest::newRow("a directory in its place") << "dir";
+}
+
+void TstHiScoreFaults::failedSaveKeepsTheOldTable()
+{
+    // A new entry whose save fails tells the player once, leaves the old file (or whatever
+    // stands there) exactly as it was with no stray file beside it, and a later save works once
+    // the fault is gone.
+    QFETCH(QString, fault);
+    HiScore = tableA();
+    const QByteArray old = serializeHiScore(tableA());
+    QStringList expectedFiles{kFile};
+
+    if (fault == u"ro") {
+        QVERIFY(SaveHiScore());
+        if (const QString e = bindGameReadOnly(); !e.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no read-only bind mount here (%1)").arg(e)));
+    } else if (fault == u"immutable") {
+        QVERIFY(SaveHiScore());
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), kFile}) != 0)
+            QSKIP("chattr +i does not work here");
+        immutable_ << QFileInfo(kFile).absoluteFilePath();
+    } else if (fault == u"full" || fault == u"inodes") {
+        const char* options = fault == u"full" ? "size=64k,mode=0755" : "size=1m,nr_inodes=8,mode=0755";
+        if (const QString e = mountOverGame("tmpfs", 0, options); !e.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here (%1)").arg(e)));
+        QVERIFY(SaveHiScore());
+        // Fill what is left: blocks for a full disk, files for a table of inodes.
+        if (fault == u"full") {
+            QFile filler(QStringLiteral("filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+            expectedFiles << QStringLiteral("filler");
+        } else {
+            for (int i = 0; i < 100; ++i) {
+                const QString name = QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+                QFile f(name);
+                if (!f.open(QIODevice::WriteOnly))
+                    break;
+                expectedFiles << name;
+            }
+        }
+    } else if (fault == u"dir") {
+        QVERIFY(QDir().mkdir(kFile));
+    }
+    expectedFiles.sort();
+    const QStringList before = filesHere();
+
+    // The player wins in 00:01 and types a name.
+    FakeDialogs dialogs(log_);
+    dialogs.answers = {QStringLiteral("ผู้ชนะ")};
+    HiScoreNewEntry(QStringLiteral("00:01 [00:01]"), dialogs, nullptr);
+    QCOMPARE(log_.matching(QStringLiteral("msg:")), QStringList{kSaveFailed});
+    QCOMPARE(log_.calls.last(), QStringLiteral("modal:Form2"));
+    QCOMPARE(filesHere(), before);
+    if (fault == u"dir") {
+        QVERIFY(QFileInfo(kFile).isDir());
+        QVERIFY(tableIsEmpty());
+    } else {
+        QCOMPARE(filesHere(), expectedFiles);
+        QCOMPARE(readFile(), old);
+        QVERIFY(sameTable(HiScore, tableA())); // the window showed the old table
+    }
+
+    // Once the fault is gone the next save goes through.
+    if (fault == u"ro" || fault == u"full" || fault == u"inodes") {
+        QDir::setCurrent(dir_->path());
+        QCOMPARE(umount2(QFile::encodeName(game_).constData(), MNT_DETACH), 0);
+        mounted_ = false;
+        QDir::setCurrent(game_);
+    } else if (fault == u"immutable") {
+        QCOMPARE(QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), kFile}), 0);
+        immutable_.clear();
+    } else {
+        QVERIFY(QDir().rmdir(kFile));
+    }
+    HiScore = tableB();
+    QVERIFY(SaveHiScore());
+    QCOMPARE(readFile(), serializeHiScore(tableB()));
+}
+
+void TstHiScoreFaults::longNameTypedIntoTheInputBox()
+{
+    // A name of 10,000 characters typed into the real input box (quotes and commas among them) is
+    // kept whole, saved, loaded back and shown: the player sees the hall of fame with it.
+    HiScore = tableA();
+    QVERIFY(SaveHiScore());
+    LoadHiScore();
+
+    QString typed;
+    const QString piece = QStringLiteral("นก\"Nok, ");
+    while (typed.size() < 10000)
+        typed += piece;
+    typed.truncate(10000);
+
+    QString prompt;
+    QString shownName;
+    int inputBoxes = 0;
+    int windows = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QInputDialog*>(modal)) {
+            ++inputBoxes;
+            prompt = box->labelText();
+            box->findChild<QLineEdit*>()->setText(typed);
+            box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        } else if (auto* form = qobject_cast<Form2*>(modal)) {
+            ++windows;
+            shownName = form->Label3[0]->text();
+            form->cmdClose->click();
+        }
+    });
+    answer.start();
+    QtDialogs dialogs;
+    HiScoreNewEntry(QStringLiteral("00:01 [00:01]"), dialogs, nullptr);
+    answer.stop();
+
+    QCOMPARE(inputBoxes, 1);
+    QCOMPARE(windows, 1);
+    QCOMPARE(prompt, QStringLiteral("คุณใช้เวลาไป 00:01\nขอชื่อของคุณ:"));
+    const QString stored = cleanHiScoreName(typed);
+    QCOMPARE(stored.size(), 10000);
+    QCOMPARE(HiScore[0].Name, stored);
+    QCOMPARE(HiScore[0].Time, QStringLiteral("00:01"));
+    QCOMPARE(shownName, stored);
+    const HiScoreRead back = parseHiScore(readFile());
+    QVERIFY(back.complete);
+    QCOMPARE(back.table[0].Name, stored);
+    QCOMPARE(back.table[1].Name, tableA()[0].Name); // the others moved down whole
+}
+
+void TstHiScoreFaults::killedDuringSaveLeavesAWholeTable()
+{
+    // The game killed at any moment of a save leaves the file as the old table or the new one,
+    // whole; the next start loads it and shows it.
+    HiScore = tableA();
+    QVERIFY(SaveHiScore());
+    const QByteArray a = serializeHiScore(tableA());
+    const QByteArray b = serializeHiScore(tableB());
+    QVERIFY(a != b);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("kill delays drawn with seed %u", seed);
+    QRandomGenerator random(seed);
+    int seenA = 0;
+    int seenB = 0;
+    constexpr int kKills = 60;
+    for (int n = 0; n < kKills; ++n) {
+        QProcess saver;
+        saver.setWorkingDirectory(game_);
+        saver.start(QStringLiteral(HISCORE_PROBE), {QStringLiteral("saveloop")});
+        QVERIFY(saver.waitForStarted(10000));
+        QVERIFY(saver.waitForReadyRead(10000)); // "saving": the loop has begun
+        QTest::qSleep(int(random.bounded(1u, 25u)));
+        QCOMPARE(::kill(pid_t(saver.processId()), SIGKILL), 0);
+        QVERIFY(saver.waitForFinished(10000));
+        QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(saver.readAllStandardError().isEmpty(), "a save failed in the loop");
+
+        const QByteArray now = readFile();
+        if (now == a) {
+            ++seenA;
+        } else if (now == b) {
+            ++seenB;
+        } else {
+            QFAIL(qPrintable(QStringLiteral("after kill %1 the file is neither table (%2 bytes)")
+                                 .arg(n).arg(now.size())));
+        }
+    }
+    qInfo("old table %d times, new table %d times; files now: %s", seenA, seenB,
+          qPrintable(filesHere().join(u' ')));
+    // Kills landed both between saves of either table: the test saw saves complete.
+    QVERIFY(seenB > 0);
+    QVERIFY(seenA > 0);
+
+    LoadHiScore();
+    QVERIFY(labelsShowTable());
+    QVERIFY(sameTable(HiScore, tableA()) || sameTable(HiScore, tableB()));
+}
+
+QTEST_MAIN(TstHiScoreFaults)
+#include "tst_hiscore_faults.moc"
