@@ -4,6 +4,7 @@
 #include "hiscore/hiscore_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 std::array<HiScoreEntry, kHiScoreEntries> HiScore;
@@ -29,7 +30,8 @@ void LoadHiScore()
 
     // Any error from here on ends the load with what has been read.
     QFile file(kFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A named pipe or a device would hold up the start of the game; only a file is a table.
+    if (!QFileInfo(kFileName).isFile() || !file.open(QIODevice::ReadOnly))
         return;
     // One byte past the limit tells a file that is too long from one that just fits.
     const QByteArray bytes = file.read(kHiScoreFileLimit + 1);
