@@ -30,21 +30,32 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPIL
 echo "== sanitize: building"
 cmake --build "$build" --parallel "$(nproc)"
 
-# Every report ends the program with a failure, and leaks are reported at exit. The
-# suppressions hold only leaks inside system libraries that outlive main by design.
+# Every report ends the program with a failure, and leaks are reported at exit. Reports go to
+# files as well as to the exit code, so that one from a program whose exit nobody checks (the
+# game under the end-to-end tests, a helper the tests kill) still fails the run. The
+# suppressions hold only leaks inside system libraries that keep memory to the end by design.
+reports="$build/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
 supp="$top/tests/hardening/lsan.supp"
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:detect_invalid_pointer_pairs=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87:log_path=$reports/ubsan"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 
-# Left out: the end-to-end tests (the game under Xvfb, minutes per scenario when instrumented,
-# and what they check of the screen the unit tests already hold) and the packaging tests
-# (they build and install a release package, not the instrumented one).
-echo "== sanitize: running the tests (not the e2e and packaging labels)"
+# Left out: the packaging tests, which build and install a release package of their own rather
+# than test the instrumented programs.
+echo "== sanitize: running the tests (all but the packaging label)"
 status=0
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -LE 'e2e|packaging' "$@" || status=$?
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -LE 'packaging' "$@" || status=$?
 
-echo "== sanitize: $( [ $status -eq 0 ] && echo "clean" || echo "FAILED (ctest exit $status)" )" \
-     "with $cxx in $((SECONDS - started)) s; reports are in the failing tests' output above"
+if [ -n "$(ls -A "$reports")" ]; then
+  status=1
+  for r in "$reports"/*; do
+    echo "---- sanitizer report $r ----"
+    head -n 60 "$r"
+  done
+fi
+echo "== sanitize: $( [ $status -eq 0 ] && echo "clean" || echo "FAILED" )" \
+     "with $cxx in $((SECONDS - started)) s"
 exit $status
