@@ -10,10 +10,11 @@ GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
 # through the DAMAGE extension (libxcb-damage0-dev); the Debian package needs dpkg-shlibdeps
 # (dpkg-dev, which reads binaries with file) and the desktop entry desktop-file-validate.
 # The fuzz targets need clang with libFuzzer and the sanitizer run times (libclang-rt-14-dev);
-# the hall-of-fame fault tests mark files immutable with chattr (e2fsprogs).
+# the hall-of-fame fault tests mark files immutable with chattr (e2fsprogs); the hall-of-fame
+# end-to-end test types on a Thai keyboard layout (setxkbmap, and the layout in xkb-data).
 TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-utils
            libxcb-damage0-dev dpkg-dev file desktop-file-utils
-           clang libclang-rt-14-dev e2fsprogs)
+           clang libclang-rt-14-dev e2fsprogs x11-xkb-utils xkb-data)
 
 want=("${GAME_PKGS[@]}")
 if [ "${1:-}" = "--test" ]; then

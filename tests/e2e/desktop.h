@@ -52,8 +52,8 @@ private:
     std::unique_ptr<QProcess> openbox_;
 };
 
-// The game, started in a run directory of its own without "HISCORE.TXT" (so a win asks for no
-// name), on a display without a sound device (so a missing wave file shows no error).
+// The game, started in a run directory of its own without the staged "HISCORE.TXT" (so a win
+// asks for no name), on a display without a sound device (so a missing wave file shows no error).
 class Game {
 public:
     explicit Game(const Desktop& desktop);
@@ -64,6 +64,10 @@ public:
     bool start(QString* error);
     void stop();
     bool running() const;
+
+    // The game's current directory. It exists before start(), so a test may put a table of its
+    // own in it, and it outlives stop(), so start() again runs the game anew on the same files.
+    QString runDir() const { return runDir_.path(); }
 
     QString window() const { return window_; }
     QSize clientSize() const { return clientSize_; }

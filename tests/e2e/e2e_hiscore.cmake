@@ -1,6 +1,5 @@
 # The end-to-end test of the hall of fame: a won game under Xvfb, a Thai name typed into the name
-# prompt, the table saved and shown. Included from tests/e2e/CMakeLists.txt:
-#   include(${CMAKE_CURRENT_SOURCE_DIR}/e2e_hiscore.cmake)
+# prompt, the table saved, shown, and shown again after a restart.
 
 find_package(Qt6 REQUIRED COMPONENTS Gui Widgets Test)
 
@@ -18,12 +17,11 @@ target_compile_definitions(e2e_hiscore PRIVATE
   TOVRASK_BINARY="$<TARGET_FILE:tovrask>"
   TOVRASK_HISCORE_REF="$<TARGET_FILE:e2e_hiscore_ref>"
   TOVRASK_RUN_DIR="${TOVRASK_RUN_DIR}"
-  TOVRASK_STARTER_HISCORE="${TOVRASK_STARTER_HISCORE_FILE}"
   TOVRASK_E2E_SHOTS="${CMAKE_CURRENT_BINARY_DIR}/shots")
 add_dependencies(e2e_hiscore tovrask run_dir e2e_hiscore_ref)
 
 add_test(NAME e2e_hiscoreThaiName COMMAND e2e_hiscore thaiNameAfterAWin)
 set_tests_properties(e2e_hiscoreThaiName PROPERTIES
   LABELS e2e
-  TIMEOUT 180
+  TIMEOUT 120
   ENVIRONMENT "QT_QPA_PLATFORM=xcb")

@@ -1,11 +1,10 @@
-// The hall of fame as a player meets it, on the real game under Xvfb: the menu shows the table,
-// a won game asks for a name, a Thai name typed on the keyboard is saved in the file in code page
-// 874 at its rank, and the window shows it; everything read from the screen and the file.
+// The hall of fame as a player meets it, on the real game under Xvfb: a won game faster than the
+// tenth time asks for a name, a Thai name typed on a Thai keyboard is saved in code page 874 at
+// its rank, the window shows it, and after a restart the menu shows it again.
 #include "desktop.h"
 #include "screen.h"
 #include "solver.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -23,10 +22,38 @@ using namespace e2e;
 namespace {
 
 const QString kFormTitle = QStringLiteral("^ประวัติคนเก่ง$");
-// Typed key by key: a tone mark, a vowel above and below, a silent letter, a blank.
-const QString kThaiName = QStringLiteral("น้ำทิพย์ ใจดีสุข");
-// Where "ปิด" stands in the window, in pixels of its client area (930, 3450 in twips).
+// Typed key by key: a tone mark over a consonant, sara am, vowels above and below, a silent
+// letter (thanthakhat) and a blank; short enough for the name column to show it whole.
+const QString kThaiName = QStringLiteral("น้ำทิพย์ สุข");
+// Where "ปิด" stands in the window, in pixels of its client area (930, 3450 twips, 975 x 375).
 constexpr QPoint kCloseButton(62 + 32, 230 + 12);
+// The title "เกมส์" at the left of the menu bar, in the game's coordinates below it.
+constexpr int kGameMenuX = 24;
+const QColor kPanelBlue(0x00, 0x00, 0x40);
+
+struct Entry {
+    QString name;
+    QString time;
+};
+
+// The table the game starts from: ASCII names, 10:00 to 19:00, as the game writes it.
+QList<Entry> starterTable()
+{
+    const char* names[] = {"Arthit", "Boonmee", "Chai", "Dao", "Ekachai",
+                           "Fon", "Gaew", "Hong", "Intira", "Jampa"};
+    QList<Entry> table;
+    for (int i = 0; i < 10; ++i)
+        table.append({QLatin1String(names[i]), QStringLiteral("%1:00").arg(10 + i)});
+    return table;
+}
+
+QByteArray fileBytes(const QList<Entry>& table)
+{
+    QByteArray bytes;
+    for (const Entry& e : table)
+        bytes += '"' + e.name.toLatin1() + "\",\"" + e.time.toLatin1() + "\"\r\n";
+    return bytes;
+}
 
 struct Reference {
     QRect part;
@@ -39,21 +66,28 @@ class TestE2eHiScore : public QObject {
     Q_OBJECT
 
 private:
+    void keep(const Shot& shot, const QString& name);
     Shot shoot(const QString& name);
     Shot waitForScreen(const QString& name, const std::function<bool(const Shot&)>& done,
                        int timeoutMs = 3000);
+    // Starts (or starts again) the game in its run directory and waits for its window.
+    void startGame(const QString& shotName);
     bool readPalette(const Shot& shot);
     bool paletteFull(const Shot& shot) const;
-    // The game's current directory, where it keeps "HISCORE.TXT".
-    QString gameDir() const;
     QString waitForWindow(const QString& titlePattern, int timeoutMs) const;
+    bool waitForNoWindow(const QString& titlePattern, int timeoutMs) const;
+    // Opens the menu "เกมส์" with a click and picks an item with the arrow keys and Return.
+    void pickGameMenuItem(int downs);
     // What the reference drawer prints for these arguments.
     Reference reference(const QStringList& args) const;
-    // The window `id` on screen shows `ref` at its place; the shot it was seen in is saved.
+    Reference tableReference(const QList<Entry>& table) const;
+    // The window `id` on screen shows `ref` at its place; the shots are saved under `name`.
     bool windowShows(const QString& id, const Reference& ref, const QString& name, int timeoutMs);
-    void clickInWindow(const QString& id, QPoint at);
-    // Plays a game to its win with mouse drags and closes the win message.
-    void win();
+    // A real click on "ปิด", and the window is gone.
+    void closeHallOfFame(const QString& id);
+    // Plays a game to its win with mouse drags and closes the win message; the milliseconds
+    // from F2 to the win message on screen.
+    void win(qint64* elapsedMs);
 
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<Game> game_;
@@ -70,12 +104,11 @@ private slots:
 
 void TestE2eHiScore::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"})
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
+                             "setxkbmap"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QFAIL(qPrintable(QStringLiteral("%1 is missing: run scripts/deps.sh --test")
                                  .arg(QLatin1String(tool))));
-    QVERIFY2(QFileInfo::exists(QStringLiteral(TOVRASK_STARTER_HISCORE)),
-             "the starter hall of fame was not built");
 }
 
 void TestE2eHiScore::init()
@@ -86,29 +119,36 @@ void TestE2eHiScore::init()
     desktop_ = std::make_unique<Desktop>();
     QString error;
     QVERIFY2(desktop_->start(&error), qPrintable(error));
+    // A Thai keyboard (Kedmanee), as a Thai player has: xdotool then types each letter on its
+    // own key. Without it xdotool remaps one spare key for every letter, and a key read after
+    // the next remapping comes out as the wrong letter.
+    bool ok = false;
+    desktop_->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("th")},
+                  &ok);
+    QVERIFY2(ok, "setxkbmap could not load the Thai keyboard layout");
     game_ = std::make_unique<Game>(*desktop_);
-    QVERIFY2(game_->start(&error), qPrintable(error));
-    const QColor panelBlue(0x00, 0x00, 0x40);
-    const Shot shot = waitForScreen(QStringLiteral("window-up"), [&](const Shot& s) {
-        return s.pixel(QPoint(1, 300)) == panelBlue;
-    }, 10000);
-    QVERIFY2(shot.pixel(QPoint(1, 300)) == panelBlue, "the game's window was never painted");
 }
 
 void TestE2eHiScore::cleanup()
 {
+    // Every process of the test stops here, passed or failed: the game, openbox, Xvfb.
     game_.reset();
     desktop_.reset();
 }
 
-Shot TestE2eHiScore::shoot(const QString& name)
+void TestE2eHiScore::keep(const Shot& shot, const QString& name)
 {
-    Shot shot(desktop_->screenshot(), game_->central());
     if (!name.isEmpty() && !shot.isNull())
         saveShot(shot.image(), QStringLiteral("%1-%2-%3")
                                    .arg(QLatin1String(QTest::currentTestFunction()))
                                    .arg(++shots_, 2, 10, QLatin1Char('0'))
                                    .arg(name));
+}
+
+Shot TestE2eHiScore::shoot(const QString& name)
+{
+    Shot shot(desktop_->screenshot(), game_->central());
+    keep(shot, name);
     return shot;
 }
 
@@ -120,15 +160,22 @@ Shot TestE2eHiScore::waitForScreen(const QString& name,
     for (;;) {
         Shot shot(desktop_->screenshot(), game_->central());
         if ((!shot.isNull() && done(shot)) || clock.elapsed() > timeoutMs) {
-            if (!name.isEmpty())
-                saveShot(shot.image(), QStringLiteral("%1-%2-%3")
-                                           .arg(QLatin1String(QTest::currentTestFunction()))
-                                           .arg(++shots_, 2, 10, QLatin1Char('0'))
-                                           .arg(name));
+            keep(shot, name);
             return shot;
         }
         QThread::msleep(50);
     }
+}
+
+void TestE2eHiScore::startGame(const QString& shotName)
+{
+    QString error;
+    QVERIFY2(game_->start(&error), qPrintable(error));
+    // The window is up once its panel is painted.
+    const Shot shot = waitForScreen(shotName, [](const Shot& s) {
+        return s.pixel(QPoint(1, 300)) == kPanelBlue;
+    }, 10000);
+    QVERIFY2(shot.pixel(QPoint(1, 300)) == kPanelBlue, "the game's window was never painted");
 }
 
 bool TestE2eHiScore::readPalette(const Shot& shot)
@@ -152,28 +199,49 @@ bool TestE2eHiScore::paletteFull(const Shot& shot) const
     return true;
 }
 
-QString TestE2eHiScore::gameDir() const
-{
-    const QByteArray pid = desktop_->run(QStringLiteral("xdotool"),
-                                         {QStringLiteral("getwindowpid"), game_->window()})
-                               .trimmed();
-    return QFileInfo(QStringLiteral("/proc/%1/cwd").arg(QString::fromLatin1(pid))).symLinkTarget();
-}
-
 QString TestE2eHiScore::waitForWindow(const QString& titlePattern, int timeoutMs) const
 {
     QElapsedTimer clock;
     clock.start();
-    do {
+    for (;;) {
         const QByteArray out = desktop_->run(QStringLiteral("xdotool"),
                                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                               QStringLiteral("--name"), titlePattern});
         const QStringList ids = QString::fromLatin1(out).split(u'\n', Qt::SkipEmptyParts);
         if (!ids.isEmpty())
             return ids.first();
+        if (clock.elapsed() >= timeoutMs)
+            return QString();
         QThread::msleep(50);
-    } while (clock.elapsed() < timeoutMs);
-    return QString();
+    }
+}
+
+bool TestE2eHiScore::waitForNoWindow(const QString& titlePattern, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (waitForWindow(titlePattern, 0).isEmpty())
+            return true;
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+void TestE2eHiScore::pickGameMenuItem(int downs)
+{
+    game_->focus();
+    game_->click(QPoint(kGameMenuX, -game_->menuBarHeight() / 2));
+    // The menu opens with no item chosen; each Down steps to the next item past the separators.
+    QThread::msleep(200);
+    QStringList keys;
+    for (int i = 0; i < downs; ++i)
+        keys << QStringLiteral("Down");
+    keys << QStringLiteral("Return");
+    desktop_->run(QStringLiteral("xdotool"),
+                  QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                              QStringLiteral("80")} + keys);
 }
 
 Reference TestE2eHiScore::reference(const QStringList& args) const
@@ -193,6 +261,14 @@ Reference TestE2eHiScore::reference(const QStringList& args) const
     return ref;
 }
 
+Reference TestE2eHiScore::tableReference(const QList<Entry>& table) const
+{
+    QStringList args{QStringLiteral("form2")};
+    for (const Entry& e : table)
+        args << e.name << e.time;
+    return reference(args);
+}
+
 bool TestE2eHiScore::windowShows(const QString& id, const Reference& ref, const QString& name,
                                  int timeoutMs)
 {
@@ -210,18 +286,23 @@ bool TestE2eHiScore::windowShows(const QString& id, const Reference& ref, const 
     return sameImage(shot.image().copy(part), ref.image);
 }
 
-void TestE2eHiScore::clickInWindow(const QString& id, QPoint at)
+void TestE2eHiScore::closeHallOfFame(const QString& id)
 {
     QPoint origin;
     QSize size;
     QVERIFY(game_->geometry(id, &origin, &size));
-    game_->click(origin + at - game_->central());
+    game_->click(origin + kCloseButton - game_->central());
+    QVERIFY2(waitForNoWindow(kFormTitle, 3000), "ปิด did not close the hall of fame");
 }
 
-void TestE2eHiScore::win()
+void TestE2eHiScore::win(qint64* elapsedMs)
 {
     QVERIFY2(readPalette(shoot(QStringLiteral("idle"))), "the palette does not show eight portraits");
+    QElapsedTimer clock;
+    clock.start();
     game_->key(QStringLiteral("F2"));
+    // The player looks at the board for a while first, so the game time is seconds, not zero.
+    QThread::msleep(3000);
     Solver solver;
     for (int line = 1;; ++line) {
         QVERIFY2(line <= 8, "no win within eight lines");
@@ -240,6 +321,7 @@ void TestE2eHiScore::win()
         solver.add(guess, *answer);
     }
     const QString box = game_->waitForDialog(5000);
+    *elapsedMs = clock.elapsed();
     QVERIFY2(!box.isEmpty(), "no win message");
     shoot(QStringLiteral("win-message"));
     game_->keyToWindow(box, QStringLiteral("Return"));
@@ -248,42 +330,31 @@ void TestE2eHiScore::win()
 
 void TestE2eHiScore::thaiNameAfterAWin()
 {
-    // With a full table on disk the menu shows it; a win faster than the tenth time asks for a
-    // name, the Thai name typed is saved in code page 874 at the top, and the window shows it.
-    const QString dir = gameDir();
-    QVERIFY2(QFileInfo(dir).isDir(), qPrintable(QStringLiteral("no game directory: ") + dir));
-    const QString file = dir + QStringLiteral("/HISCORE.TXT");
-    QVERIFY(QFile::copy(QStringLiteral(TOVRASK_STARTER_HISCORE), file));
-    QFile starterFile(file);
-    QVERIFY(starterFile.open(QIODevice::ReadOnly));
-    const QList<QByteArray> starter = starterFile.readAll().split('\n');
-    starterFile.close();
-    QCOMPARE(starter.size(), 11);
-
-    // The menu's item opens the window, which loads the table from the file.
-    game_->click(QPoint(24, -game_->menuBarHeight() / 2));
-    desktop_->run(QStringLiteral("xdotool"),
-                  {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
-                   QStringLiteral("Return")});
-    QString form = waitForWindow(kFormTitle, 5000);
-    QVERIFY2(!form.isEmpty(), "the menu did not open the hall of fame");
-    QVERIFY2(windowShows(form, reference({QStringLiteral("form2"), dir}), QStringLiteral("starter"), 3000),
-             "the hall of fame does not show the starter table");
-    clickInWindow(form, kCloseButton);
-    QVERIFY2(game_->waitForWindowGone(form, 3000) || waitForWindow(kFormTitle, 0).isEmpty(),
-             "ปิด did not close the hall of fame");
-
-    win();
+    // A win faster than the tenth time asks for a name; the Thai name typed goes to the top of
+    // the table, saved in code page 874 with the win's time, shown at once and after a restart.
+    const QList<Entry> starter = starterTable();
+    const QString file = game_->runDir() + QStringLiteral("/HISCORE.TXT");
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(fileBytes(starter)) > 0);
+    }
+    startGame(QStringLiteral("window-up"));
     if (QTest::currentTestFailed())
         return;
 
-    // The name prompt, titled like the game.
+    qint64 elapsedMs = 0;
+    win(&elapsedMs);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The name prompt, titled like the game, painted once two shots in a row agree.
     const QString prompt = game_->waitForDialog(5000);
     QVERIFY2(!prompt.isEmpty(), "no name prompt after a win faster than 19:00");
+    QVERIFY2(waitForWindow(kFormTitle, 0).isEmpty(), "the hall of fame opened before the name");
     QPoint promptOrigin;
     QSize promptSize;
     QVERIFY(game_->geometry(prompt, &promptOrigin, &promptSize));
-    // Painted once two shots in a row show the same prompt.
     QImage previous;
     const Shot asked = waitForScreen(QStringLiteral("name-prompt"), [&](const Shot& s) {
         const QImage now = s.image().copy(QRect(promptOrigin, promptSize));
@@ -293,50 +364,91 @@ void TestE2eHiScore::thaiNameAfterAWin()
     });
     desktop_->run(QStringLiteral("xdotool"),
                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), prompt});
-    // xdotool types a Thai letter by remapping a spare key for it; with 60 ms between keys the
-    // game now and then read a key under the previous letter's mapping.
     desktop_->run(QStringLiteral("xdotool"),
-                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"), kThaiName});
+                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), kThaiName});
+    QThread::msleep(200);
     shoot(QStringLiteral("name-typed"));
     game_->keyToWindow(prompt, QStringLiteral("Return"));
     QVERIFY2(game_->waitForWindowGone(prompt, 3000), "the name prompt stayed open");
 
-    form = waitForWindow(kFormTitle, 5000);
-    QVERIFY2(!form.isEmpty(), "the hall of fame did not open after the name");
+    const QString form = waitForWindow(kFormTitle, 5000);
+    QVERIFY2(!form.isEmpty(), "no window titled ประวัติคนเก่ง after the name");
 
-    // The file: the new record first, in code page 874, then the first nine of the old table.
+    // The file, saved before the window opened: ten records, the new one first in code page
+    // 874, then the first nine of the old table; the old tenth, 19:00, is gone.
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
+    saved.close();
     QVERIFY2(!bytes.startsWith("\xEF\xBB\xBF"), "a Thai name was not written in code page 874");
-    const QList<QByteArray> records = bytes.split('\n');
-    QCOMPARE(records.size(), 11);
+    QVERIFY2(bytes.endsWith("\r\n"), "the last record does not end in CR LF");
+    QList<QByteArray> records = bytes.split('\n');
+    QVERIFY(records.takeLast().isEmpty());
+    QCOMPARE(records.size(), 10);
+    const QRegularExpression record(QStringLiteral("^\"([^\"]*)\",\"(\\d\\d:\\d\\d)\"\r$"));
     QStringDecoder cp874("windows-874");
+    QVERIFY(cp874.isValid());
     const QString first = cp874.decode(records[0]);
-    const QRegularExpression record(QStringLiteral("^\"(.*)\",\"(\\d\\d:\\d\\d)\"\r$"));
+    QVERIFY2(!cp874.hasError(), "the first record is not code page 874");
     const QRegularExpressionMatch m = record.match(first);
     QVERIFY2(m.hasMatch(), qPrintable(first));
     QCOMPARE(m.captured(1), kThaiName);
-    QVERIFY(m.captured(2) < QStringLiteral("10:00"));
+    // One byte a letter in code page 874: the name, ten bytes of quotes, comma and time, CR.
+    QCOMPARE(records[0].size(), kThaiName.size() + 11);
+    const QString time = m.captured(2);
+    QVERIFY(time < QStringLiteral("10:00"));
+    // The time the clock stood at: the whole seconds from F2 to the win, which came a little
+    // before the test saw the message.
+    const int seconds = time.left(2).toInt() * 60 + time.mid(3).toInt();
+    QVERIFY2(seconds >= 3 && seconds * 1000 <= elapsedMs + 100 && seconds * 1000 > elapsedMs - 2000,
+             qPrintable(QStringLiteral("saved %1 for a game of %2 ms").arg(time).arg(elapsedMs)));
     for (int i = 1; i < 10; ++i)
-        QCOMPARE(records[i], starter[i - 1]);
+        QCOMPARE(records[i] + '\n', fileBytes({starter[i - 1]}));
+    QVERIFY(!bytes.contains("19:00"));
+    QVERIFY(!bytes.contains(starter[9].name.toLatin1()));
 
     // The prompt read "คุณใช้เวลาไป " and that time, then the request for the name.
     const Reference askedRef = reference(
         {QStringLiteral("input"),
-         QStringLiteral("คุณใช้เวลาไป ") + m.captured(2) + QStringLiteral("\nขอชื่อของคุณ:")});
+         QStringLiteral("คุณใช้เวลาไป ") + time + QStringLiteral("\nขอชื่อของคุณ:")});
     QVERIFY2(!askedRef.image.isNull(), "the reference prompt could not be drawn");
     const QImage askedOnScreen = asked.image().copy(askedRef.part.translated(promptOrigin));
     saveShot(askedOnScreen, QStringLiteral("thaiNameAfterAWin-prompt-on-screen"));
     saveShot(askedRef.image, QStringLiteral("thaiNameAfterAWin-prompt-expected"));
     QVERIFY2(sameImage(askedOnScreen, askedRef.image), "the name prompt does not read as it should");
 
-    // The window shows the new table, the Thai name in full at rank 1.
-    QVERIFY2(windowShows(form, reference({QStringLiteral("form2"), dir}), QStringLiteral("entered"), 3000),
+    // The window shows the new table: the Thai name in full at rank 1, 19:00 gone.
+    QList<Entry> entered{{kThaiName, time}};
+    entered += starter.first(9);
+    const Reference enteredRef = tableReference(entered);
+    QVERIFY2(!enteredRef.image.isNull(), "the reference table could not be drawn");
+    QVERIFY2(windowShows(form, enteredRef, QStringLiteral("entered"), 3000),
              "the hall of fame does not show the new table");
-    clickInWindow(form, kCloseButton);
-    QVERIFY(waitForWindow(kFormTitle, 3000).isEmpty() || game_->waitForWindowGone(form, 3000));
+    closeHallOfFame(form);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(game_->running());
+
+    // The player ends the game with "จบ" (the third item) and starts it again in the same place.
+    pickGameMenuItem(3);
+    QTRY_VERIFY2_WITH_TIMEOUT(!game_->running(), "จบ did not end the game", 5000);
+    startGame(QStringLiteral("restarted"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // "ประวัติคนเก่ง..." (the second item) shows the table read back from the file.
+    pickGameMenuItem(2);
+    const QString again = waitForWindow(kFormTitle, 5000);
+    QVERIFY2(!again.isEmpty(), "the menu did not open ประวัติคนเก่ง after the restart");
+    QVERIFY2(windowShows(again, enteredRef, QStringLiteral("after-restart"), 3000),
+             "after a restart the hall of fame does not show the saved table");
+    closeHallOfFame(again);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(game_->running());
+    // Looking at the table leaves the file as it was.
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestE2eHiScore)

@@ -1,7 +1,7 @@
 // Draws, with the game's own code and toolkit on the test display, what the hall-of-fame steps
-// should show: the window Form2 for the table in a directory, or the name prompt for a time.
-// Prints "x y w h" of the part to compare (the frame of the table, the prompt's text), a line
-// feed, then that part as PNG.
+// should show: the window Form2 holding the ten names and times it is given, or the name prompt
+// for a time. Prints "x y w h" of the part to compare (the frame of the table, the prompt's
+// text), a line feed, then that part as PNG.
 #include "hiscore/form2.h"
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -40,10 +41,17 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrask"));
     const QStringList args = QApplication::arguments();
-    if (args.size() == 3 && args[1] == u"form2") {
-        if (!QDir::setCurrent(args[2]))
+    if (args.size() == 2 + 2 * kHiScoreEntries && args[1] == u"form2") {
+        // Created where there is no table, so its load leaves every label empty; then the labels
+        // get the texts the test expects, not what the game's own reading would make of a file.
+        QTemporaryDir empty;
+        if (!empty.isValid() || !QDir::setCurrent(empty.path()))
             return 1;
         Form2 window;
+        for (int i = 0; i < kHiScoreEntries; ++i) {
+            window.Label3[i]->setText(args[2 + 2 * i]);
+            window.Label4[i]->setText(args[3 + 2 * i]);
+        }
         return print(window, window.Frame1->geometry());
     }
     if (args.size() == 3 && args[1] == u"input") {
