@@ -180,7 +180,8 @@ void TstAudioServerLoss::serverKilledMidCue()
 {
     // The sound server killed while a cue plays: the player hears the cue stop and sees nothing;
     // the game's event loop runs on, later cues fail quietly (at most the one "PlayWave Error!"
-    // a cue may show), closing the sounds works, and once a server is back the cues play again.
+    // a cue may show), closing the sounds works, and once a server is back the cues play again
+    // and leave no stream behind.
     if (!startServer()) {
         if (qEnvironmentVariable("CI") == QLatin1String("true"))
             QFAIL("pulseaudio did not come up");
@@ -233,6 +234,20 @@ void TstAudioServerLoss::serverKilledMidCue()
         QVERIFY2(playsAgain, "no cue reached the new server");
         sound.StopAllSound();
     }
+
+    // Cues cut off one after the other as fast as lines can be completed leave no stream
+    // behind once the sounds are closed, and show nothing.
+    log.clear();
+    for (int i = 0; i < 50; ++i) {
+        sound.PlayWave(i % 2 ? QStringLiteral("guess.wav") : QStringLiteral("long.wav"));
+        QTest::qWait(10);
+    }
+    sound.StopAllSound();
+    int left = -1;
+    for (int i = 0; i < 30 && (left = streams()) != 0; ++i)
+        QTest::qWait(100);
+    QCOMPARE(left, 0);
+    QCOMPARE(log.matching(QStringLiteral("msg:")), QStringList());
     mci.reset(); // the game ends with the interpreter
     QVERIFY(ticksDuring(200) > 2);
 }
