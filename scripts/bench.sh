@@ -33,8 +33,7 @@ settle_s=3
 
 "$top/scripts/deps.sh" --test
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRASK_BUILD_BENCH=ON >/dev/null
-targets=(tovrask bench_floor bench_xwatch bench_response bench_drift bench_parts)
-if grep -q '^bench_cue:' <(ninja -C "$build" -t targets all 2>/dev/null); then targets+=(bench_cue); fi
+targets=(tovrask bench_floor bench_xwatch bench_response bench_drift bench_parts bench_cue)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
 
 work="$(mktemp -d /tmp/tovrask-bench.XXXXXX)"
@@ -125,7 +124,18 @@ for r in 1 2 3; do "$build/bench_parts" --repeats 10 >"$work/parts.$r" 2>/dev/nu
 
 # 4. Cue latency, in process against a null sink of a sound server of our own.
 if [ -x "$build/bench_cue" ]; then
-  "$build/bench_cue" --work "$work/pulse" >"$work/cue" 2>"$work/cue.err" || true
+  pulse="$work/pulse"
+  mkdir -p "$pulse/home" && mkdir -p -m 700 "$pulse/run"
+  HOME="$pulse/home" XDG_RUNTIME_DIR="$pulse/run" PULSE_SERVER= \
+    pulseaudio --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit \
+      --use-pid-file=false -n --load="module-null-sink sink_name=test_null" \
+      --load="module-native-protocol-unix auth-anonymous=1 socket=$pulse/pulse.sock" \
+      >"$pulse/server.log" 2>&1 &
+  pulse_pid=$!; started+=($pulse_pid)
+  for _ in $(seq 100); do [ -S "$pulse/pulse.sock" ] && break; sleep 0.05; done
+  PULSE_SERVER="unix:$pulse/pulse.sock" XDG_RUNTIME_DIR="$pulse/run" \
+    "$build/bench_cue" --dir "$rundir" --repeats "$((games / 15))" >"$work/cue" 2>"$work/cue.err" || true
+  stop "$pulse_pid"
 fi
 
 # 5. Memory once idle and CPU over time: ours on one display, the floor on the other, at once.
@@ -209,7 +219,7 @@ line() { # label unit "ours stats" "floor stats" [note]
   if [ "$om" != "-" ] && [ "$fm" != "-" ]; then
     ratio="$(awk -v a="$om" -v b="$fm" 'BEGIN { if (b + 0 == 0) print "-"; else printf "%.2f\n", a / b }')"
   fi
-  printf "%-40s %-4s %9s %9s %9s %4s | %9s %9s %9s %4s | %6s  %s\n" "$label" "$unit" \
+  printf "%-46s %-4s %9s %9s %9s %4s | %9s %9s %9s %4s | %6s  %s\n" "$label" "$unit" \
     "$(fmt "$om")" "$(fmt "$omin")" "$(fmt "$omax")" "$on" \
     "$(fmt "$fm")" "$(fmt "$fmin")" "$(fmt "$fmax")" "$fn" "$ratio" "$note"
 }
@@ -220,9 +230,9 @@ cpu="$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
 mem="$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
 echo
 echo "Tovrask benchmarks  $(date -u +%F' '%H:%M)Z  commit $commit  $(nproc) x $cpu, $mem load avg $(cut -d" " -f1-3 /proc/loadavg)  $( [ $quick -eq 1 ] && echo '(--quick)')"
-printf "%-40s %-4s %9s %9s %9s %4s | %9s %9s %9s %4s | %6s  %s\n" "row" "unit" \
+printf "%-46s %-4s %9s %9s %9s %4s | %9s %9s %9s %4s | %6s  %s\n" "row" "unit" \
   "median" "min" "max" "n" "floor med" "min" "max" "n" "ratio" "floor / note"
-printf -- '-%.0s' $(seq 140); echo
+printf -- '-%.0s' $(seq 146); echo
 line "start-up: exec -> window mapped" ms "$(stats <"$work/su_map")" "$(stats <"$work/sf_map")" \
   "empty QWidget 408x510"
 line "start-up: exec -> window painted" ms "$(stats <"$work/su_paint")" "$(stats <"$work/sf_paint")" \
@@ -244,13 +254,17 @@ line "response: 4th drop -> pegs painted" ms "$(rowof "$work/response" response)
 line "new game: the start command (F2)" ms "$(rowof "$work/response" newgame)" "$none" \
   "no floor; offscreen"
 if [ -s "$work/cue" ]; then
-  line "cue latency: PlayWave -> first bytes" ms "$(rowof "$work/cue" cue)" \
+  line "cue: PlayWave -> first samples to server" ms "$(rowof "$work/cue" cue)" \
     "$(rowof "$work/cue" cue_floor)" "$(awk -F'\t' '$1 == "NOTE" { print $2 }' "$work/cue")"
 else
-  line "cue latency: PlayWave -> first bytes" ms "$none" "$none" "not measured: $(
+  line "cue: PlayWave -> first samples to server" ms "$none" "$none" "not measured: $(
     if [ -s "$work/cue.err" ]; then tail -1 "$work/cue.err"; else echo "no real audio path built"; fi)"
 fi
 KEY=drift
+line "  of which PlayWave itself returns" ms "$(rowof "$work/cue" cue_call)" "$none" \
+  "reads and checks the file, opens the sink"
+line "  a sink in push mode, first block at once" ms "$(rowof "$work/cue" cue_push)" "$none" \
+  "for comparison: pull mode waits one period"
 line "clock drift: last tick late after ${drift_s} s" ms "$(KEY=drift samples "$work"/drift.* | stats)" \
   "$(KEY=drift_floor samples "$work"/drift.* | stats)" "bare precise 1000 ms timer, same loop"
 line "game clock - wall time at ${drift_s} s" s "$(KEY=drift_clock samples "$work"/drift.* | stats)" \
