@@ -223,15 +223,24 @@ void TstHiScoreFaults::loadWhateverLiesThere_data()
     QTest::addColumn<Expect>("expect");
     QTest::addColumn<bool>("saveAfter"); // the next save replaces it with a whole table
 
-    // Each: the game starts, the window shows what is noted, and the game goes on.
+    // Each: no message; the game starts and goes on; the hall of fame shows what is noted.
+    // Ranks only.
     QTest::newRow("a directory") << "dir" << Expect::Empty << false;
+    // Ranks only; the next save writes a table.
     QTest::newRow("an empty file") << "empty" << Expect::Empty << true;
+    // Ranks only, or whatever whole table the junk happens to spell.
     QTest::newRow("binary junk") << "junk" << Expect::Any << true;
+    // Ranks only (the file is too long to be a table); the table holds the first ten records.
     QTest::newRow("50 MB of records") << "huge records" << Expect::FirstTen << true;
+    // Ranks only.
     QTest::newRow("50 MB in one open quote") << "huge quote" << Expect::Empty << true;
+    // The table, with U+FFFD where the bytes were not UTF-8.
     QTest::newRow("invalid UTF-8 after a byte-order mark") << "bad utf8" << Expect::Whole << true;
+    // Ranks only.
     QTest::newRow("a link to nothing") << "dangling" << Expect::Empty << false;
+    // Ranks only.
     QTest::newRow("a link to itself") << "loop" << Expect::Empty << false;
+    // Ranks only.
     QTest::newRow("a file every read of which fails") << "read error" << Expect::Empty << false;
 }
 
@@ -370,8 +379,9 @@ void TstHiScoreFaults::brokenUtf8ReadsAndSavesStably()
 void TstHiScoreFaults::failedSaveKeepsTheOldTable_data()
 {
     QTest::addColumn<QString>("fault");
-    // Each: the player sees the Thai message that the table could not be saved and that the old
-    // one is whole, then the hall of fame as the file holds it; the game goes on.
+    // Each: the player sees "บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้" / "ประวัติเดิมยังอยู่ครบเหมือนเดิม",
+    // then the hall of fame as the file holds it (the old table; ranks only for the directory),
+    // and the game goes on.
     QTest::newRow("read-only mount") << "ro";
     QTest::newRow("immutable file") << "immutable";
     QTest::newRow("disk full") << "full";

@@ -120,7 +120,8 @@ void TstWaveFaults::cleanup()
 void TstWaveFaults::badStartCue_data()
 {
     QTest::addColumn<QString>("what");
-    // Each: the player sees "PlayWave Error!" once, closes it, and the game starts and plays on.
+    // Each: the player sees "PlayWave Error!" once (no title of its own), closes it, and the game
+    // starts and plays on; the exit cue, a good file, plays at the end.
     QTest::newRow("missing") << "missing";
     QTest::newRow("empty") << "empty";
     QTest::newRow("header only") << "header";
