@@ -55,7 +55,8 @@ for i in "${!targets[@]}"; do
     summary+=("  $t: clean, ${runs:-?} inputs run")
   else
     status=1
-    summary+=("  $t: FAILED (exit $rc), input kept in $out/artifacts/$t/, log $out/$t.log")
+    summary+=("  $t: FAILED (exit $rc), input kept in $out/artifacts/$t/, log $out/$t.log;"
+              "     once fixed, keep the input in tests/hardening/fixtures/fuzz/$t/ (tst_fuzz_replay)")
     echo "---- fuzz_$t log (last 60 lines) ----"
     tail -n 60 "$out/$t.log"
   fi
