@@ -225,10 +225,7 @@ QImage Desktop::screenshot() const
                                {QStringLiteral("-window"), QStringLiteral("root"),
                                 QStringLiteral("png:-")},
                                &ok);
-    QImage image;
-    if (ok)
-        image.loadFromData(png, "PNG");
-    return image.convertToFormat(QImage::Format_RGB32);
+    return ok ? pngImage(png) : QImage();
 }
 
 Game::Game(const Desktop& desktop) : desktop_(desktop)
@@ -402,6 +399,40 @@ bool Game::waitForWindowGone(const QString& id, int timeoutMs) const
         pause(50);
     } while (clock.elapsed() < timeoutMs);
     return false;
+}
+
+QString Game::waitForWindow(const QString& titlePattern, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const QStringList ids = visibleWindows(titlePattern);
+        if (!ids.isEmpty())
+            return ids.first();
+        if (clock.elapsed() >= timeoutMs)
+            return QString();
+        pause(50);
+    }
+}
+
+bool Game::waitForNoWindow(const QString& titlePattern, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (visibleWindows(titlePattern).isEmpty())
+            return true;
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        pause(50);
+    }
+}
+
+QImage pngImage(const QByteArray& png)
+{
+    QImage image;
+    image.loadFromData(png, "PNG");
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 QString saveShot(const QImage& image, const QString& name)

@@ -86,6 +86,10 @@ public:
     // Another visible window titled like the main one (a message box): its id, or empty.
     QString waitForDialog(int timeoutMs) const;
     bool waitForWindowGone(const QString& id, int timeoutMs) const;
+    // A visible window whose title matches the pattern (one of the game's own windows): its id,
+    // or empty; and whether every such window has gone.
+    QString waitForWindow(const QString& titlePattern, int timeoutMs) const;
+    bool waitForNoWindow(const QString& titlePattern, int timeoutMs) const;
     // Window geometry on screen, from xwininfo.
     bool geometry(const QString& id, QPoint* origin, QSize* size) const;
     // Sends keys to a dialog after giving it the focus.
@@ -104,6 +108,9 @@ private:
     int menuBarHeight_ = 0;
 };
 
+// The picture in PNG bytes a helper program printed, in the format screenshots are compared in;
+// null when the bytes are no PNG.
+QImage pngImage(const QByteArray& png);
 // Saves a screenshot for a person to look at, under the build tree; returns its path.
 QString saveShot(const QImage& image, const QString& name);
 // Removes the screenshots an earlier run of a test left, so that the folder shows one run.

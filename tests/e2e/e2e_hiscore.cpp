@@ -3,19 +3,15 @@
 // its rank, the window shows it, and after a restart the menu shows it again.
 #include "desktop.h"
 #include "screen.h"
+#include "session.h"
 #include "solver.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTest>
 #include <QThread>
-
-#include <functional>
-#include <memory>
 
 using namespace e2e;
 
@@ -29,7 +25,6 @@ const QString kThaiName = QStringLiteral("น้ำทิพย์ สุข");
 constexpr QPoint kCloseButton(62 + 32, 230 + 12);
 // The title "เกมส์" at the left of the menu bar, in the game's coordinates below it.
 constexpr int kGameMenuX = 24;
-const QColor kPanelBlue(0x00, 0x00, 0x40);
 
 struct Entry {
     QString name;
@@ -62,20 +57,10 @@ struct Reference {
 
 } // namespace
 
-class TestE2eHiScore : public QObject {
+class TestE2eHiScore : public Session {
     Q_OBJECT
 
 private:
-    void keep(const Shot& shot, const QString& name);
-    Shot shoot(const QString& name);
-    Shot waitForScreen(const QString& name, const std::function<bool(const Shot&)>& done,
-                       int timeoutMs = 3000);
-    // Starts (or starts again) the game in its run directory and waits for its window.
-    void startGame(const QString& shotName);
-    bool readPalette(const Shot& shot);
-    bool paletteFull(const Shot& shot) const;
-    QString waitForWindow(const QString& titlePattern, int timeoutMs) const;
-    bool waitForNoWindow(const QString& titlePattern, int timeoutMs) const;
     // Opens the menu "เกมส์" with a click and picks an item with the arrow keys and Return.
     void pickGameMenuItem(int downs);
     // What the reference drawer prints for these arguments.
@@ -89,11 +74,6 @@ private:
     // from F2 to the win message on screen.
     void win(qint64* elapsedMs);
 
-    std::unique_ptr<Desktop> desktop_;
-    std::unique_ptr<Game> game_;
-    std::array<QImage, 8> palette_;
-    int shots_ = 0;
-
 private slots:
     void initTestCase();
     void init();
@@ -104,21 +84,14 @@ private slots:
 
 void TestE2eHiScore::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import",
-                             "setxkbmap"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 is missing: run scripts/deps.sh --test")
-                                 .arg(QLatin1String(tool))));
+    requireTools({"setxkbmap"});
 }
 
 void TestE2eHiScore::init()
 {
-    shots_ = 0;
-    palette_ = {};
-    removeShots(QLatin1String(QTest::currentTestFunction()));
-    desktop_ = std::make_unique<Desktop>();
-    QString error;
-    QVERIFY2(desktop_->start(&error), qPrintable(error));
+    openDesktop();
+    if (QTest::currentTestFailed())
+        return;
     // A Thai keyboard (Kedmanee), as a Thai player has: xdotool then types each letter on its
     // own key. Without it xdotool remaps one spare key for every letter, and a key read after
     // the next remapping comes out as the wrong letter.
@@ -126,107 +99,11 @@ void TestE2eHiScore::init()
     desktop_->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("th")},
                   &ok);
     QVERIFY2(ok, "setxkbmap could not load the Thai keyboard layout");
-    game_ = std::make_unique<Game>(*desktop_);
 }
 
 void TestE2eHiScore::cleanup()
 {
-    // Every process of the test stops here, passed or failed: the game, openbox, Xvfb.
-    game_.reset();
-    desktop_.reset();
-}
-
-void TestE2eHiScore::keep(const Shot& shot, const QString& name)
-{
-    if (!name.isEmpty() && !shot.isNull())
-        saveShot(shot.image(), QStringLiteral("%1-%2-%3")
-                                   .arg(QLatin1String(QTest::currentTestFunction()))
-                                   .arg(++shots_, 2, 10, QLatin1Char('0'))
-                                   .arg(name));
-}
-
-Shot TestE2eHiScore::shoot(const QString& name)
-{
-    Shot shot(desktop_->screenshot(), game_->central());
-    keep(shot, name);
-    return shot;
-}
-
-Shot TestE2eHiScore::waitForScreen(const QString& name,
-                                   const std::function<bool(const Shot&)>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        Shot shot(desktop_->screenshot(), game_->central());
-        if ((!shot.isNull() && done(shot)) || clock.elapsed() > timeoutMs) {
-            keep(shot, name);
-            return shot;
-        }
-        QThread::msleep(50);
-    }
-}
-
-void TestE2eHiScore::startGame(const QString& shotName)
-{
-    QString error;
-    QVERIFY2(game_->start(&error), qPrintable(error));
-    // The window is up once its panel is painted.
-    const Shot shot = waitForScreen(shotName, [](const Shot& s) {
-        return s.pixel(QPoint(1, 300)) == kPanelBlue;
-    }, 10000);
-    QVERIFY2(shot.pixel(QPoint(1, 300)) == kPanelBlue, "the game's window was never painted");
-}
-
-bool TestE2eHiScore::readPalette(const Shot& shot)
-{
-    for (int i = 0; i < 8; ++i) {
-        palette_[i] = shot.block(layout::slot(i));
-        if (litPixels(palette_[i]) < 50)
-            return false;
-        for (int j = 0; j < i; ++j)
-            if (sameImage(palette_[i], palette_[j]))
-                return false;
-    }
-    return true;
-}
-
-bool TestE2eHiScore::paletteFull(const Shot& shot) const
-{
-    for (int i = 0; i < 8; ++i)
-        if (!sameImage(shot.block(layout::slot(i)), palette_[i]))
-            return false;
-    return true;
-}
-
-QString TestE2eHiScore::waitForWindow(const QString& titlePattern, int timeoutMs) const
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        const QByteArray out = desktop_->run(QStringLiteral("xdotool"),
-                                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--name"), titlePattern});
-        const QStringList ids = QString::fromLatin1(out).split(u'\n', Qt::SkipEmptyParts);
-        if (!ids.isEmpty())
-            return ids.first();
-        if (clock.elapsed() >= timeoutMs)
-            return QString();
-        QThread::msleep(50);
-    }
-}
-
-bool TestE2eHiScore::waitForNoWindow(const QString& titlePattern, int timeoutMs) const
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        if (waitForWindow(titlePattern, 0).isEmpty())
-            return true;
-        if (clock.elapsed() >= timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
+    closeDesktop();
 }
 
 void TestE2eHiScore::pickGameMenuItem(int downs)
@@ -256,8 +133,7 @@ Reference TestE2eHiScore::reference(const QStringList& args) const
     if (n.size() != 4)
         return ref;
     ref.part = QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
-    ref.image.loadFromData(out.mid(lf + 1), "PNG");
-    ref.image = ref.image.convertToFormat(QImage::Format_RGB32);
+    ref.image = pngImage(out.mid(lf + 1));
     return ref;
 }
 
@@ -292,7 +168,7 @@ void TestE2eHiScore::closeHallOfFame(const QString& id)
     QSize size;
     QVERIFY(game_->geometry(id, &origin, &size));
     game_->click(origin + kCloseButton - game_->central());
-    QVERIFY2(waitForNoWindow(kFormTitle, 3000), "ปิด did not close the hall of fame");
+    QVERIFY2(game_->waitForNoWindow(kFormTitle, 3000), "ปิด did not close the hall of fame");
 }
 
 void TestE2eHiScore::win(qint64* elapsedMs)
@@ -308,8 +184,7 @@ void TestE2eHiScore::win(qint64* elapsedMs)
         QVERIFY2(line <= 8, "no win within eight lines");
         const Code guess = solver.next();
         for (int i = 0; i < 4; ++i)
-            game_->drag(layout::centre(layout::slot(guess[i])),
-                        layout::centre(layout::cell(line, i)));
+            dragPiece(guess[i], line, i);
         const Shot scored = waitForScreen(QString(), [&](const Shot& s) {
             return paletteFull(s) || !game_->waitForDialog(0).isEmpty();
         });
@@ -339,7 +214,7 @@ void TestE2eHiScore::thaiNameAfterAWin()
         QVERIFY(out.open(QIODevice::WriteOnly));
         QVERIFY(out.write(fileBytes(starter)) > 0);
     }
-    startGame(QStringLiteral("window-up"));
+    launchGame(QStringLiteral("window-up"));
     if (QTest::currentTestFailed())
         return;
 
@@ -351,7 +226,7 @@ void TestE2eHiScore::thaiNameAfterAWin()
     // The name prompt, titled like the game, painted once two shots in a row agree.
     const QString prompt = game_->waitForDialog(5000);
     QVERIFY2(!prompt.isEmpty(), "no name prompt after a win faster than 19:00");
-    QVERIFY2(waitForWindow(kFormTitle, 0).isEmpty(), "the hall of fame opened before the name");
+    QVERIFY2(game_->waitForWindow(kFormTitle, 0).isEmpty(), "the hall of fame opened before the name");
     QPoint promptOrigin;
     QSize promptSize;
     QVERIFY(game_->geometry(prompt, &promptOrigin, &promptSize));
@@ -371,7 +246,7 @@ void TestE2eHiScore::thaiNameAfterAWin()
     game_->keyToWindow(prompt, QStringLiteral("Return"));
     QVERIFY2(game_->waitForWindowGone(prompt, 3000), "the name prompt stayed open");
 
-    const QString form = waitForWindow(kFormTitle, 5000);
+    const QString form = game_->waitForWindow(kFormTitle, 5000);
     QVERIFY2(!form.isEmpty(), "no window titled ประวัติคนเก่ง after the name");
 
     // The file, saved before the window opened: ten records, the new one first in code page
@@ -432,13 +307,13 @@ void TestE2eHiScore::thaiNameAfterAWin()
     // The player ends the game with "จบ" (the third item) and starts it again in the same place.
     pickGameMenuItem(3);
     QTRY_VERIFY2_WITH_TIMEOUT(!game_->running(), "จบ did not end the game", 5000);
-    startGame(QStringLiteral("restarted"));
+    launchGame(QStringLiteral("restarted"));
     if (QTest::currentTestFailed())
         return;
 
     // "ประวัติคนเก่ง..." (the second item) shows the table read back from the file.
     pickGameMenuItem(2);
-    const QString again = waitForWindow(kFormTitle, 5000);
+    const QString again = game_->waitForWindow(kFormTitle, 5000);
     QVERIFY2(!again.isEmpty(), "the menu did not open ประวัติคนเก่ง after the restart");
     QVERIFY2(windowShows(again, enteredRef, QStringLiteral("after-restart"), 3000),
              "after a restart the hall of fame does not show the saved table");

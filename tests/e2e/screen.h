@@ -35,6 +35,9 @@ inline QPoint centre(const QRect& r) { return r.center(); }
 
 } // namespace layout
 
+// The dark blue of the panel at the left, painted once the window is up.
+inline const QColor kPanelBlue(0x00, 0x00, 0x40);
+
 // One screenshot read in the coordinates of the play area.
 class Shot {
 public:

@@ -2,21 +2,15 @@
 // double-clicks, the give-up button and the message boxes, all checked on screenshots.
 #include "desktop.h"
 #include "screen.h"
+#include "session.h"
 #include "solver.h"
 
-#include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QTest>
-#include <QThread>
-
-#include <functional>
-#include <memory>
 
 using namespace e2e;
 
 namespace {
 
-const QColor kPanelBlue(0x00, 0x00, 0x40);
 const QColor kBorderGrey(0x80, 0x80, 0x80);
 const QColor kLightYellow(0xFF, 0xFF, 0x80);
 
@@ -33,36 +27,21 @@ QString describe(const Code& code)
 
 } // namespace
 
-class TestE2e : public QObject {
+class TestE2e : public Session {
     Q_OBJECT
 
 private:
-    // Saves a screenshot under the test's name and a running number, for a person to look at.
-    void keep(const Shot& shot, const QString& name);
-    Shot shoot(const QString& name);
-    // Screenshots until `done` holds or the time is up; the last one taken.
-    Shot waitForScreen(const QString& name, const std::function<bool(const Shot&)>& done,
-                       int timeoutMs = 3000);
     bool buttonEnabled(const Shot& shot, const QRect& button) const;
-    // The eight palette pictures, read while every piece is in its slot.
-    bool readPalette(const Shot& shot);
-    bool paletteFull(const Shot& shot) const;
     // The game's message box as it should look with this text, drawn by the same toolkit.
     QImage referenceBox(const QString& text);
     // F2 and the screen of a running game.
     Shot startGame();
-    void dragPiece(int piece, int line, int cell);
     // Checks what the ending's message box says and closes it with a key; hands back what the
     // screen showed while it was open, and where it stood.
     void closeEnding(const QString& text, const QString& key, Shot* during = nullptr,
                      QRect* boxOnScreen = nullptr);
     // The panel's two buttons in the playing or the idle state.
     void checkControls(const Shot& shot, bool playing);
-
-    std::unique_ptr<Desktop> desktop_;
-    std::unique_ptr<Game> game_;
-    std::array<QImage, 8> palette_;
-    int shots_ = 0;
 
 private slots:
     void initTestCase();
@@ -78,65 +57,20 @@ private slots:
 
 void TestE2e::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 is missing: run scripts/deps.sh --test")
-                                 .arg(QLatin1String(tool))));
+    requireTools();
 }
 
 void TestE2e::init()
 {
-    shots_ = 0;
-    palette_ = {};
-    removeShots(QLatin1String(QTest::currentTestFunction()));
-    desktop_ = std::make_unique<Desktop>();
-    QString error;
-    QVERIFY2(desktop_->start(&error), qPrintable(error));
-    game_ = std::make_unique<Game>(*desktop_);
-    QVERIFY2(game_->start(&error), qPrintable(error));
-    // The window is up once its panel is painted.
-    const Shot shot = waitForScreen(QStringLiteral("window-up"), [](const Shot& s) {
-        return s.pixel(QPoint(1, 300)) == kPanelBlue;
-    }, 10000);
-    QVERIFY2(shot.pixel(QPoint(1, 300)) == kPanelBlue, "the game's window was never painted");
+    openDesktop();
+    if (QTest::currentTestFailed())
+        return;
+    launchGame(QStringLiteral("window-up"));
 }
 
 void TestE2e::cleanup()
 {
-    // Every process of the test stops here, passed or failed: the game, openbox, Xvfb.
-    game_.reset();
-    desktop_.reset();
-}
-
-void TestE2e::keep(const Shot& shot, const QString& name)
-{
-    if (!name.isEmpty() && !shot.isNull())
-        saveShot(shot.image(), QStringLiteral("%1-%2-%3")
-                                   .arg(QLatin1String(QTest::currentTestFunction()))
-                                   .arg(++shots_, 2, 10, QLatin1Char('0'))
-                                   .arg(name));
-}
-
-Shot TestE2e::shoot(const QString& name)
-{
-    Shot shot(desktop_->screenshot(), game_ ? game_->central() : QPoint());
-    keep(shot, name);
-    return shot;
-}
-
-Shot TestE2e::waitForScreen(const QString& name, const std::function<bool(const Shot&)>& done,
-                            int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        Shot shot(desktop_->screenshot(), game_->central());
-        if ((!shot.isNull() && done(shot)) || clock.elapsed() > timeoutMs) {
-            keep(shot, name);
-            return shot;
-        }
-        QThread::msleep(50);
-    }
+    closeDesktop();
 }
 
 bool TestE2e::buttonEnabled(const Shot& shot, const QRect& button) const
@@ -144,36 +78,12 @@ bool TestE2e::buttonEnabled(const Shot& shot, const QRect& button) const
     return textContrast(shot.block(button)) >= kEnabledContrast;
 }
 
-bool TestE2e::readPalette(const Shot& shot)
-{
-    for (int i = 0; i < 8; ++i) {
-        palette_[i] = shot.block(layout::slot(i));
-        if (litPixels(palette_[i]) < 50)
-            return false;
-        for (int j = 0; j < i; ++j)
-            if (sameImage(palette_[i], palette_[j]))
-                return false;
-    }
-    return true;
-}
-
-bool TestE2e::paletteFull(const Shot& shot) const
-{
-    for (int i = 0; i < 8; ++i)
-        if (!sameImage(shot.block(layout::slot(i)), palette_[i]))
-            return false;
-    return true;
-}
-
 QImage TestE2e::referenceBox(const QString& text)
 {
     bool ok = false;
     const QByteArray png = desktop_->run(QStringLiteral(TOVRASK_MSGBOX),
                                          {QStringLiteral("Tovrask"), text}, &ok);
-    QImage image;
-    if (ok)
-        image.loadFromData(png, "PNG");
-    return image.convertToFormat(QImage::Format_RGB32);
+    return ok ? pngImage(png) : QImage();
 }
 
 Shot TestE2e::startGame()
@@ -182,11 +92,6 @@ Shot TestE2e::startGame()
     return waitForScreen(QStringLiteral("after-F2"), [this](const Shot& s) {
         return buttonEnabled(s, layout::kCmdHint) && !buttonEnabled(s, layout::kCmdStart);
     });
-}
-
-void TestE2e::dragPiece(int piece, int line, int cell)
-{
-    game_->drag(layout::centre(layout::slot(piece)), layout::centre(layout::cell(line, cell)));
 }
 
 void TestE2e::closeEnding(const QString& text, const QString& key, Shot* during,
