@@ -92,8 +92,22 @@ stop() { kill "$1" 2>/dev/null || true; while kill -0 "$1" 2>/dev/null; do sleep
 # summed over its threads (nanoseconds).
 tck="$(getconf CLK_TCK)"
 cpu_ticks_ms() { awk -v t="$tck" '{ sub(/^.*\) /, ""); print ($12 + $13) * 1000 / t }' "/proc/$1/stat"; }
-cpu_sched_ms() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.3f\n", s / 1e6 }'; }
+# The scheduler's account is per thread: a snapshot is "tid:ns ..." and the difference of two
+# counts each thread still alive from where it stood (new threads from zero), so that a thread
+# ending within the window does not take its earlier time away.
+cpu_sched_snap() {
+  local f out=""
+  for f in /proc/"$1"/task/*; do out+="${f##*/}:$(cut -d' ' -f1 "$f/schedstat" 2>/dev/null) "; done
+  echo "$out"
+}
+cpu_sched_delta_ms() {
+  awk -v a="$1" -v b="$2" 'BEGIN {
+    n = split(a, x, " "); for (i = 1; i <= n; i++) { split(x[i], kv, ":"); was[kv[1]] = kv[2] }
+    n = split(b, y, " "); for (i = 1; i <= n; i++) { split(y[i], kv, ":"); s += kv[2] - was[kv[1]] }
+    printf "%.3f\n", s / 1e6 }'
+}
 mem_kib() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
+private_kib() { awk '$1 == "Private_Dirty:" { print $2 }' "/proc/$1/smaps_rollup"; }
 
 # The clock in the game's time label: a fingerprint of the panel's top, where the label is.
 label_print() { DISPLAY="$dpy_ours" "$build/bench_xwatch" checksum "$1" 0 200 133 70; }
@@ -144,21 +158,21 @@ ours_cost() {
     local pid wid
     read -r pid wid _ _ < <(launch "$dpy_ours" "$build/tovrask")
     sleep "$settle_s"
-    echo "$(mem_kib "$pid" VmRSS) $(mem_kib "$pid" VmHWM)" >>"$work/ou_mem"
+    echo "$(mem_kib "$pid" VmRSS) $(mem_kib "$pid" VmHWM) $(private_kib "$pid")" >>"$work/ou_mem"
     local a b c d
-    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_ms "$pid")"
+    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_snap "$pid")"
     sleep "$window_s"
-    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_ms "$pid")"
-    echo "$a $c $b $d" >>"$work/ou_idle"
+    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_delta_ms "$b" "$(cpu_sched_snap "$pid")")"
+    echo "$a $c 0 $d" >>"$work/ou_idle"
     DISPLAY="$dpy_ours" xdotool windowfocus --sync "$wid" key F2
     sleep 1.5
     local before after
     before="$(label_print "$wid")"
-    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_ms "$pid")"
+    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_snap "$pid")"
     sleep "$window_s"
-    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_ms "$pid")"
+    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_delta_ms "$b" "$(cpu_sched_snap "$pid")")"
     after="$(label_print "$wid")"
-    if [ "$before" != "$after" ]; then echo "$a $c $b $d" >>"$work/ou_game"
+    if [ "$before" != "$after" ]; then echo "$a $c 0 $d" >>"$work/ou_game"
     else echo "bench: the game's clock did not move after F2; run not counted" >&2; fi
     stop "$pid"
   done
@@ -168,18 +182,18 @@ floor_cost() {
     local pid a b c d
     read -r pid _ _ _ < <(launch "$dpy_floor" "$build/bench_floor")
     sleep "$settle_s"
-    echo "$(mem_kib "$pid" VmRSS) $(mem_kib "$pid" VmHWM)" >>"$work/fl_mem"
-    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_ms "$pid")"
+    echo "$(mem_kib "$pid" VmRSS) $(mem_kib "$pid" VmHWM) $(private_kib "$pid")" >>"$work/fl_mem"
+    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_snap "$pid")"
     sleep "$window_s"
-    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_ms "$pid")"
-    echo "$a $c $b $d" >>"$work/fl_idle"
+    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_delta_ms "$b" "$(cpu_sched_snap "$pid")")"
+    echo "$a $c 0 $d" >>"$work/fl_idle"
     stop "$pid"
     read -r pid _ _ _ < <(launch "$dpy_floor" "$build/bench_floor" --tick)
     sleep 1.5
-    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_ms "$pid")"
+    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_snap "$pid")"
     sleep "$window_s"
-    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_ms "$pid")"
-    echo "$a $c $b $d" >>"$work/fl_game"
+    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_delta_ms "$b" "$(cpu_sched_snap "$pid")")"
+    echo "$a $c 0 $d" >>"$work/fl_game"
     stop "$pid"
   done
 }
@@ -241,6 +255,8 @@ line "memory once idle: VmRSS" MiB "$(col "$work/ou_mem" 1 0.0009765625 | stats)
   "$(col "$work/fl_mem" 1 0.0009765625 | stats)" "empty QWidget, ${settle_s} s after start"
 line "memory once idle: VmHWM" MiB "$(col "$work/ou_mem" 2 0.0009765625 | stats)" \
   "$(col "$work/fl_mem" 2 0.0009765625 | stats)" "empty QWidget, ${settle_s} s after start"
+line "memory once idle: private dirty" MiB "$(col "$work/ou_mem" 3 0.0009765625 | stats)" \
+  "$(col "$work/fl_mem" 3 0.0009765625 | stats)" "empty QWidget; smaps_rollup"
 line "CPU per 60 s idle (utime+stime)" ms "$(per_min "$work/ou_idle" 1 2 | stats)" \
   "$(per_min "$work/fl_idle" 1 2 | stats)" "empty QWidget; ${window_s} s windows, 10 ms steps"
 line "CPU per 60 s idle (scheduler)" ms "$(per_min "$work/ou_idle" 3 4 | stats)" \
