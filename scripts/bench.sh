@@ -73,18 +73,31 @@ start_xvfb() {
 start_xvfb "$dpy_ours"
 start_xvfb "$dpy_floor"
 
-# launch DISPLAY PROGRAM [ARG...]: starts it in the run directory; prints "pid wid map paint".
+# launch DISPLAY PROGRAM [ARG...]: starts it in the run directory; prints
+# "pid wid map paint statusfile" (the status file says how the program ended, once it has).
+launches=0
 launch() {
   local dpy="$1"; shift
+  launches=$((launches + 1))
+  local st="$work/status.$BASHPID.$launches"
   local out
-  out="$(DISPLAY="$dpy" "$build/bench_xwatch" launch --dir "$rundir" --log "$work/app.log" -- "$@")"
+  out="$(DISPLAY="$dpy" "$build/bench_xwatch" launch --dir "$rundir" --log "$work/app.log" \
+    --status "$st" -- "$@")" || true
   local pid wid map paint
   pid="$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$out")"
   wid="$(sed -n 's/.*wid=\([0-9a-fx]*\).*/\1/p' <<<"$out")"
   map="$(sed -n 's/.*map_ms=\([0-9.]*\).*/\1/p' <<<"$out")"
   paint="$(sed -n 's/.*paint_ms=\([0-9.]*\).*/\1/p' <<<"$out")"
   echo "$pid" >>"$work/pids"
-  echo "$pid $wid $map $paint"
+  echo "${pid:-0} ${wid:-0} ${map:--} ${paint:--} $st"
+}
+# alive PID STATUSFILE WHAT: true while the program runs; otherwise notes how it ended.
+alive() {
+  if [ "$1" != 0 ] && kill -0 "$1" 2>/dev/null; then return 0; fi
+  sleep 0.2
+  echo "${3}: the program ended ($(cat "$2" 2>/dev/null || echo 'did not start')); run not counted" \
+    >>"$work/lost"
+  return 1
 }
 stop() { kill "$1" 2>/dev/null || true; while kill -0 "$1" 2>/dev/null; do sleep 0.05; done; }
 
@@ -123,11 +136,14 @@ done
 
 # 2. Start-up, ours and the floor taking turns on the same display.
 : >"$work/su_map"; : >"$work/su_paint"; : >"$work/sf_map"; : >"$work/sf_paint"
-for _ in $(seq "$startups"); do
-  read -r pid _ map paint < <(launch "$dpy_ours" "$build/tovrask")
-  stop "$pid"; echo "$map" >>"$work/su_map"; echo "$paint" >>"$work/su_paint"
-  read -r pid _ map paint < <(launch "$dpy_ours" "$build/bench_floor")
-  stop "$pid"; echo "$map" >>"$work/sf_map"; echo "$paint" >>"$work/sf_paint"
+for r in $(seq "$startups"); do
+  read -r pid _ map paint st < <(launch "$dpy_ours" "$build/tovrask")
+  if [ "$paint" != - ]; then echo "$map" >>"$work/su_map"; echo "$paint" >>"$work/su_paint"
+  else echo "tovrask start-up $r: no window painted ($(cat "$st" 2>/dev/null || echo '?'))" >>"$work/lost"; fi
+  [ "$pid" != 0 ] && stop "$pid"
+  read -r pid _ map paint st < <(launch "$dpy_ours" "$build/bench_floor")
+  if [ "$paint" != - ]; then echo "$map" >>"$work/sf_map"; echo "$paint" >>"$work/sf_paint"; fi
+  [ "$pid" != 0 ] && stop "$pid"
 done
 
 # 3. Response to a drop, in process.
@@ -154,44 +170,52 @@ fi
 
 # 5. Memory once idle and CPU over time: ours on one display, the floor on the other, at once.
 ours_cost() {
-  for _ in $(seq "$repeats"); do
-    local pid wid
-    read -r pid wid _ _ < <(launch "$dpy_ours" "$build/tovrask")
+  for r in $(seq "$repeats"); do
+    local pid wid st a b c d before after
+    read -r pid wid _ _ st < <(launch "$dpy_ours" "$build/tovrask")
     sleep "$settle_s"
+    alive "$pid" "$st" "tovrask, run $r, start-up" || continue
     echo "$(mem_kib "$pid" VmRSS) $(mem_kib "$pid" VmHWM) $(private_kib "$pid")" >>"$work/ou_mem"
-    local a b c d
     a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_snap "$pid")"
     sleep "$window_s"
+    alive "$pid" "$st" "tovrask, run $r, idle" || continue
     c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_delta_ms "$b" "$(cpu_sched_snap "$pid")")"
     echo "$a $c 0 $d" >>"$work/ou_idle"
-    DISPLAY="$dpy_ours" xdotool windowfocus --sync "$wid" key F2
+    DISPLAY="$dpy_ours" xdotool windowfocus --sync "$wid" key F2 || true
     sleep 1.5
-    local before after
-    before="$(label_print "$wid")"
+    alive "$pid" "$st" "tovrask, run $r, F2" || continue
+    before="$(label_print "$wid" || true)"
     a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_snap "$pid")"
     sleep "$window_s"
+    alive "$pid" "$st" "tovrask, run $r, game" || continue
     c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_delta_ms "$b" "$(cpu_sched_snap "$pid")")"
-    after="$(label_print "$wid")"
-    if [ "$before" != "$after" ]; then echo "$a $c 0 $d" >>"$work/ou_game"
-    else echo "bench: the game's clock did not move after F2; run not counted" >&2; fi
+    after="$(label_print "$wid" || true)"
+    if [ -n "$before" ] && [ "$before" != "$after" ]; then echo "$a $c 0 $d" >>"$work/ou_game"
+    else echo "tovrask, run $r: the time label did not change after F2; run not counted" >>"$work/lost"; fi
     stop "$pid"
   done
 }
 floor_cost() {
-  for _ in $(seq "$repeats"); do
-    local pid a b c d
-    read -r pid _ _ _ < <(launch "$dpy_floor" "$build/bench_floor")
+  for r in $(seq "$repeats"); do
+    local pid st a b c d
+    read -r pid _ _ _ st < <(launch "$dpy_floor" "$build/bench_floor")
     sleep "$settle_s"
-    echo "$(mem_kib "$pid" VmRSS) $(mem_kib "$pid" VmHWM) $(private_kib "$pid")" >>"$work/fl_mem"
-    a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_snap "$pid")"
-    sleep "$window_s"
-    c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_delta_ms "$b" "$(cpu_sched_snap "$pid")")"
-    echo "$a $c 0 $d" >>"$work/fl_idle"
-    stop "$pid"
-    read -r pid _ _ _ < <(launch "$dpy_floor" "$build/bench_floor" --tick)
+    if alive "$pid" "$st" "floor, run $r, start-up"; then
+      echo "$(mem_kib "$pid" VmRSS) $(mem_kib "$pid" VmHWM) $(private_kib "$pid")" >>"$work/fl_mem"
+      a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_snap "$pid")"
+      sleep "$window_s"
+      if alive "$pid" "$st" "floor, run $r, idle"; then
+        c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_delta_ms "$b" "$(cpu_sched_snap "$pid")")"
+        echo "$a $c 0 $d" >>"$work/fl_idle"
+      fi
+      stop "$pid"
+    fi
+    read -r pid _ _ _ st < <(launch "$dpy_floor" "$build/bench_floor" --tick)
     sleep 1.5
+    alive "$pid" "$st" "floor --tick, run $r" || continue
     a="$(cpu_ticks_ms "$pid")"; b="$(cpu_sched_snap "$pid")"
     sleep "$window_s"
+    alive "$pid" "$st" "floor --tick, run $r" || continue
     c="$(cpu_ticks_ms "$pid")"; d="$(cpu_sched_delta_ms "$b" "$(cpu_sched_snap "$pid")")"
     echo "$a $c 0 $d" >>"$work/fl_game"
     stop "$pid"
@@ -300,3 +324,9 @@ for key in app_ctor_first form1_ctor_first form1_first_paint form1_ctor_warm ico
   esac
   line "  $label" ms "$(KEY=$key samples "$work"/parts.* | stats)" "$none"
 done
+if [ -s "$work/lost" ]; then
+  echo
+  echo "Runs not counted:"
+  sed 's/^/  /' "$work/lost"
+  echo "  (the game's own output: $(tail -3 "$work/app.log" 2>/dev/null | tr '\n' ' '))"
+fi

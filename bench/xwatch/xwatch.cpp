@@ -1,9 +1,10 @@
 // Times a program from its exec to its first top-level window mapped and fully painted, as the
 // X server sees it, and fingerprints a part of a window so that a script can tell it changed.
 //
-//   bench_xwatch launch [--dir DIR] [--log FILE] [--timeout-ms N] -- PROGRAM [ARG...]
+//   bench_xwatch launch [--dir DIR] [--log FILE] [--status FILE] [--timeout-ms N] -- PROGRAM [ARG...]
 //       prints "pid=P wid=0xW map_ms=M paint_ms=Q first_damage_ms=F" and exits, leaving the
-//       program running (the caller ends it by its pid)
+//       program running (the caller ends it by its pid); once it has ended, FILE says how
+//       ("exit N" or "signal N")
 //   bench_xwatch checksum WID X Y W H
 //       prints a hash of the pixels of that rectangle of window WID
 //   bench_xwatch damage WID SECONDS
@@ -13,6 +14,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +71,7 @@ int launch(int argc, char** argv)
 {
     std::string dir;
     std::string log = "/dev/null";
+    std::string status;
     double timeoutMs = 30000;
     int i = 0;
     for (; i < argc; ++i) {
@@ -77,13 +80,16 @@ int launch(int argc, char** argv)
             dir = argv[++i];
         else if (a == "--log" && i + 1 < argc)
             log = argv[++i];
+        else if (a == "--status" && i + 1 < argc)
+            status = argv[++i];
         else if (a == "--timeout-ms" && i + 1 < argc)
             timeoutMs = std::atof(argv[++i]);
         else if (a == "--") {
             ++i;
             break;
         } else
-            die("usage: launch [--dir DIR] [--log FILE] [--timeout-ms N] -- PROGRAM [ARG...]");
+            die("usage: launch [--dir DIR] [--log FILE] [--status FILE] [--timeout-ms N] -- "
+                "PROGRAM [ARG...]");
     }
     if (i >= argc)
         die("no program given");
@@ -102,23 +108,62 @@ int launch(int argc, char** argv)
     xcb_flush(c);
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // the mask is in force
 
-    const double t0 = nowMs();
-    const pid_t pid = fork();
-    if (pid < 0)
+    // The program is started by a keeper process that outlives this one: it waits for the
+    // program and notes how it ended, while this one returns as soon as the window is painted.
+    int report[2];
+    if (pipe(report) != 0)
+        die("pipe failed");
+    const pid_t keeper = fork();
+    if (keeper < 0)
         die("fork failed");
-    if (pid == 0) {
-        // The program outlives this tool: it must not hold the caller's output open.
+    if (keeper == 0) {
+        close(report[0]);
+        // Neither the keeper nor the program may hold the caller's output open.
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (out >= 0) {
             dup2(out, STDOUT_FILENO);
             dup2(out, STDERR_FILENO);
             close(out);
         }
-        if (!dir.empty() && chdir(dir.c_str()) != 0)
-            _exit(126);
-        execv(program[0], program);
-        _exit(127);
+        const double start = nowMs();
+        const pid_t child = fork();
+        if (child == 0) {
+            close(report[1]);
+            if (!dir.empty() && chdir(dir.c_str()) != 0)
+                _exit(126);
+            execv(program[0], program);
+            _exit(127);
+        }
+        const struct {
+            pid_t pid;
+            double start;
+        } msg{child, start};
+        (void)!write(report[1], &msg, sizeof msg);
+        close(report[1]);
+        int how = 0;
+        while (waitpid(child, &how, 0) < 0 && errno == EINTR) {
+        }
+        if (!status.empty()) {
+            if (FILE* f = std::fopen(status.c_str(), "w")) {
+                if (WIFEXITED(how))
+                    std::fprintf(f, "exit %d\n", WEXITSTATUS(how));
+                else if (WIFSIGNALED(how))
+                    std::fprintf(f, "signal %d\n", WTERMSIG(how));
+                std::fclose(f);
+            }
+        }
+        _exit(0);
     }
+    close(report[1]);
+    struct {
+        pid_t pid;
+        double start;
+    } msg{};
+    if (read(report[0], &msg, sizeof msg) != static_cast<ssize_t>(sizeof msg))
+        die("the program could not be started");
+    close(report[0]);
+    const pid_t pid = msg.pid;
+    const double t0 = msg.start;
 
     std::map<xcb_window_t, Tracked> windows;
     xcb_window_t mainWindow = 0;
@@ -130,8 +175,7 @@ int launch(int argc, char** argv)
             if (xcb_connection_has_error(c))
                 die("lost the display");
             const double left = t0 + timeoutMs - nowMs();
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
+            if (kill(pid, 0) != 0)
                 die("the program ended before its window was painted");
             if (left <= 0)
                 die("timed out waiting for the window");
