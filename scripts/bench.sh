@@ -95,11 +95,17 @@ launch() {
 alive() {
   if [ "$1" != 0 ] && kill -0 "$1" 2>/dev/null; then return 0; fi
   sleep 0.2
-  echo "${3}: the program ended ($(cat "$2" 2>/dev/null || echo 'did not start')); run not counted" \
+  local by="by someone else"
+  grep -qx "$1" "$work/stopped" 2>/dev/null && by="by this script's own stop"
+  echo "${3}: pid $1 ended ($(cat "$2" 2>/dev/null || echo 'did not start'), $by); run not counted" \
     >>"$work/lost"
   return 1
 }
-stop() { kill "$1" 2>/dev/null || true; while kill -0 "$1" 2>/dev/null; do sleep 0.05; done; }
+stop() {
+  echo "$1" >>"$work/stopped"
+  kill "$1" 2>/dev/null || true
+  while kill -0 "$1" 2>/dev/null; do sleep 0.05; done
+}
 
 # CPU of a process so far, in ms: utime+stime (10 ms steps) and the scheduler's own account,
 # summed over its threads (nanoseconds).
