@@ -244,8 +244,9 @@ void Form1::buildMenus()
         connect(mnuGameItem[i], &QAction::triggered, this, [this, i] { mnuGameItem_Click(i); });
     }
 
-    // Never shown: its caption is the store of the time text.
-    mnuTime = menuBar()->addAction(QStringLiteral("00:00 [00:00]"));
+    // Never shown: its caption is the store of the time text. It stays out of the menu bar,
+    // which would otherwise lay itself out and repaint at every tick.
+    mnuTime = new QAction(QStringLiteral("00:00 [00:00]"), this);
     mnuTime->setObjectName(QStringLiteral("mnuTime"));
     mnuTime->setVisible(false);
 

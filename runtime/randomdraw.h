@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 #include <array>
-#include <random>
+#include <cstdint>
 
 // The system clock the draw reseeds from; tests hand in one that stands still.
 class Clock {
@@ -28,7 +28,8 @@ public:
 
 private:
     Clock& clock_;
-    std::mt19937 engine_;
+    // The generator's state; each draw mixes the clock reading into it.
+    std::uint64_t state_ = 0x853C49E6748FEA9BULL;
 };
 
 // Four different piece indices: each slot is drawn again until it differs from the slots before it.
