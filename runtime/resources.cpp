@@ -12,26 +12,28 @@ struct Bitmap {
     const char* file; // under :/pictures/
 };
 
-// Numbered bitmaps. 11..18 and the pegs are hand-drawn XPM in resources/pictures/;
-// 21 and 24 are drawn at build time by tools/artgen.
+// Numbered bitmaps, compiled in as PNG converted from their XPM sources. 11..18 and the pegs are
+// hand-drawn XPM in resources/pictures/; 21 and 24 are drawn at build time by tools/artgen.
 constexpr std::array<Bitmap, 12> kBitmaps = {{
-    {11, "11.xpm"}, // picColor(0) and picColorX(0): piece 0, Bram
-    {12, "12.xpm"}, // picColor(1): piece 1, Joro
-    {13, "13.xpm"}, // picColor(2): piece 2, Quenna
-    {14, "14.xpm"}, // picColor(3): piece 3, Orlis
-    {15, "15.xpm"}, // picColor(4): piece 4, Mivette
-    {16, "16.xpm"}, // picColor(5): piece 5, Vai-Sen
-    {17, "17.xpm"}, // picColor(6): piece 6, Hestral
-    {18, "18.xpm"}, // picColor(7): piece 7, Pock
-    {21, "21.xpm"}, // picQ: the emblem over the secret line during a game
-    {22, "22.xpm"}, // imgB: red peg
-    {23, "23.xpm"}, // imgW: yellow peg
-    {24, "24.xpm"}, // Picture2: the board
+    {11, "11.png"}, // picColor(0) and picColorX(0): piece 0, Bram
+    {12, "12.png"}, // picColor(1): piece 1, Joro
+    {13, "13.png"}, // picColor(2): piece 2, Quenna
+    {14, "14.png"}, // picColor(3): piece 3, Orlis
+    {15, "15.png"}, // picColor(4): piece 4, Mivette
+    {16, "16.png"}, // picColor(5): piece 5, Vai-Sen
+    {17, "17.png"}, // picColor(6): piece 6, Hestral
+    {18, "18.png"}, // picColor(7): piece 7, Pock
+    {21, "21.png"}, // picQ: the emblem over the secret line during a game
+    {22, "22.png"}, // imgB: red peg
+    {23, "23.png"}, // imgW: yellow peg
+    {24, "24.png"}, // Picture2: the board
 }};
 // Pictures without a number, all drawn by tools/artgen.
-constexpr const char* kFighterFile = "fighter.xpm"; // Image3
-constexpr const char* kTitleFile = "title.xpm";     // Image2
-constexpr std::array<const char*, 2> kIconFiles = {"icon48.xpm", "icon256.xpm"}; // the window icon
+constexpr const char* kFighterFile = "fighter.png"; // Image3
+constexpr const char* kTitleFile = "title.png";     // Image2
+// The window icon is the 48-pixel emblem alone: the 256-pixel rendering goes to the desktop icon
+// theme, and sending it with every window would cost its decoding and a 256 KB icon property.
+constexpr const char* kIconFile = "icon48.png";
 
 QPixmap load(const char* file)
 {
@@ -51,7 +53,6 @@ QPixmap LoadTitlePicture() { return load(kTitleFile); }
 QIcon LoadAppIcon()
 {
     QIcon icon;
-    for (const char* file : kIconFiles)
-        icon.addPixmap(load(file));
+    icon.addPixmap(load(kIconFile));
     return icon;
 }

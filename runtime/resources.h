@@ -18,5 +18,5 @@ QPixmap LoadResPicture(int id);
 QPixmap LoadFighterPicture();
 // The title logo "Tovrask", 125 x 70.
 QPixmap LoadTitlePicture();
-// The window icon: the red emblem at 48 x 48 and larger renderings.
+// The window icon: the red emblem at 48 x 48.
 QIcon LoadAppIcon();

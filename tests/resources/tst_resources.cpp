@@ -1,8 +1,10 @@
 // Tests of the game's pictures: each loads at its exact size and is drawn, the pegs have the
 // colours players (and screenshots) tell apart, the pieces differ, and the board lines up with
-// the cells and the cover of line 8.
+// the cells and the cover of line 8; each compiled-in PNG is its XPM source, pixel for pixel.
 #include "runtime/resources.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QRect>
 #include <QSet>
@@ -105,6 +107,21 @@ double drawnShare(const QImage& img)
     return static_cast<double>(drawn) / (img.width() * img.height());
 }
 
+// The desktop's large icon, which the window icon no longer carries.
+QPixmap icon256() { return QPixmap(QStringLiteral(TOVRASK_ICON_256), "XPM"); }
+
+// Every XPM source compiled into the game: the hand-drawn ones and those tools/artgen draws,
+// but for the 256-pixel icon, which goes to the desktop only.
+QFileInfoList pictureSources()
+{
+    QFileInfoList sources;
+    for (const char* dir : {TOVRASK_PICTURES_SOURCE_DIR, TOVRASK_PICTURES_GENERATED_DIR})
+        sources << QDir(QString::fromUtf8(dir)).entryInfoList({QStringLiteral("*.xpm")}, QDir::Files, QDir::Name);
+    const QString desktopOnly = QFileInfo(QStringLiteral(TOVRASK_ICON_256)).absoluteFilePath();
+    sources.removeIf([&](const QFileInfo& f) { return f.absoluteFilePath() == desktopOnly; });
+    return sources;
+}
+
 QImage grey(int id) { return LoadResPicture(id).toImage().convertToFormat(QImage::Format_Grayscale8); }
 } // namespace
 
@@ -116,6 +133,9 @@ private slots:
     void unknownIdsLoadNothing_data();
     void unknownIdsLoadNothing();
     void iconHasSmallAndLargeSizes();
+    void pngIsItsXpmPixelForPixel_data();
+    void pngIsItsXpmPixelForPixel();
+    void everyPictureHasAnXpmSource();
     void pegColours_data();
     void pegColours();
     void portraitsDifferInGrey();
@@ -145,8 +165,7 @@ void TestResources::pictureSizes_data()
     QTest::newRow("title") << std::function<QPixmap()>(LoadTitlePicture) << QSize(125, 70) << 0.15;
     QTest::newRow("icon 48") << std::function<QPixmap()>([] { return LoadAppIcon().pixmap(48, 48); })
                              << QSize(48, 48) << 0.3;
-    QTest::newRow("icon 256") << std::function<QPixmap()>([] { return LoadAppIcon().pixmap(256, 256); })
-                              << QSize(256, 256) << 0.3;
+    QTest::newRow("icon 256") << std::function<QPixmap()>(icon256) << QSize(256, 256) << 0.3;
 }
 
 void TestResources::pictureSizes()
@@ -183,14 +202,14 @@ void TestResources::unknownIdsLoadNothing()
 
 void TestResources::iconHasSmallAndLargeSizes()
 {
-    // The window icon carries the 48-pixel emblem and a 256-pixel one for the desktop, each
-    // opaque in the middle and transparent in its corners.
+    // The window icon is the 48-pixel emblem alone, and the desktop's rendering is 256 pixels;
+    // each is opaque in the middle and transparent in its corners.
     const QIcon icon = LoadAppIcon();
-    const QList<QSize> sizes = icon.availableSizes();
-    QVERIFY(sizes.contains(QSize(48, 48)));
-    QVERIFY(sizes.contains(QSize(256, 256)));
-    for (int size : {48, 256}) {
-        const QImage img = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(48, 48)});
+    for (const QPixmap& pixmap : {icon.pixmap(48, 48), icon256()}) {
+        const QImage img = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        const int size = img.width();
+        QVERIFY(size == 48 || size == 256);
         QCOMPARE(img.size(), QSize(size, size));
         QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(img.pixel(size - 1, 0)), 0);
@@ -198,6 +217,50 @@ void TestResources::iconHasSmallAndLargeSizes()
         QCOMPARE(qAlpha(img.pixel(size / 2, size / 4)), 255);
         QVERIFY(qRed(img.pixel(size / 3, size / 4)) > 2 * qGreen(img.pixel(size / 3, size / 4)) + 0x40);
     }
+}
+
+void TestResources::pngIsItsXpmPixelForPixel_data()
+{
+    QTest::addColumn<QString>("xpm");
+    const QFileInfoList sources = pictureSources();
+    QVERIFY2(!sources.isEmpty(), "no XPM sources found");
+    for (const QFileInfo& source : sources)
+        QTest::newRow(qPrintable(source.fileName())) << source.absoluteFilePath();
+}
+
+void TestResources::pngIsItsXpmPixelForPixel()
+{
+    // Each XPM source is compiled in as a PNG of the same size, colour and transparency in
+    // every pixel, so the pictures the game shows are the ones reviewed.
+    QFETCH(QString, xpm);
+    const QImage source(xpm, "XPM");
+    QVERIFY2(!source.isNull(), qPrintable(xpm));
+    const QString name = QStringLiteral(":/pictures/") + QFileInfo(xpm).completeBaseName() + QStringLiteral(".png");
+    const QImage png(name, "PNG");
+    QVERIFY2(!png.isNull(), qPrintable(name + QStringLiteral(" is not a PNG resource")));
+    QCOMPARE(png.size(), source.size());
+    QCOMPARE(png.hasAlphaChannel(), source.hasAlphaChannel());
+    const QImage a = source.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = png.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("%1 at %2,%3: %4 in the XPM, %5 in the PNG")
+                                     .arg(name).arg(x).arg(y)
+                                     .arg(a.pixel(x, y), 8, 16, QLatin1Char('0'))
+                                     .arg(b.pixel(x, y), 8, 16, QLatin1Char('0'))));
+}
+
+void TestResources::everyPictureHasAnXpmSource()
+{
+    // Nothing is compiled in but PNG conversions of the XPM sources: no stale or stray picture.
+    QStringList names;
+    for (const QFileInfo& source : pictureSources())
+        names << source.completeBaseName() + QStringLiteral(".png");
+    const QStringList compiled = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files, QDir::Name);
+    QVERIFY(!compiled.isEmpty());
+    for (const QString& file : compiled)
+        QVERIFY2(names.contains(file), qPrintable(file + QStringLiteral(" has no XPM source")));
 }
 
 void TestResources::pegColours_data()
