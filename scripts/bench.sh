@@ -318,15 +318,15 @@ line "game clock - wall time at ${drift_s} s" s "$(KEY=drift_clock samples "$wor
 
 echo
 echo "Start-up of the window, piece by piece (in process, offscreen; 3 fresh processes; cold = first use):"
-for key in app_ctor_first form1_ctor_first form1_first_paint form1_ctor_warm icon decode_all_xpm decode_all_png; do
+for key in app_ctor_first form1_ctor_first form1_first_paint form1_ctor_warm icon decode_all_built decode_all_xpm; do
   case $key in
     app_ctor_first) label="QApplication constructed (cold)" ;;
     form1_ctor_first) label="Form1 constructed (cold: fonts, Thai, pictures)" ;;
     form1_first_paint) label="Form1 shown and first painted (cold)" ;;
     form1_ctor_warm) label="Form1 constructed again (warm)" ;;
-    icon) label="LoadAppIcon (48 + 256 px XPM)" ;;
-    decode_all_xpm) label="all pictures decoded as XPM" ;;
-    decode_all_png) label="the same pixels decoded as PNG" ;;
+    icon) label="LoadAppIcon (the 48 px emblem)" ;;
+    decode_all_built) label="all pictures decoded, as built (PNG)" ;;
+    decode_all_xpm) label="the same pixels decoded as XPM" ;;
   esac
   line "  $label" ms "$(KEY=$key samples "$work"/parts.* | stats)" "$none"
 done

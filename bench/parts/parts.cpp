@@ -1,5 +1,5 @@
 // Where the window's start-up goes, piece by piece, in a fresh process: the decoding of each
-// picture (from the compiled-in resources, as XPM, and the same pixels as PNG for comparison),
+// picture (from the compiled-in resources as the game decodes them, and the same pixels as XPM),
 // the window icon, the construction of Form1 and its first paint. The first decode of a kind
 // carries one-off costs; the figures are medians of repeated decodes unless marked "first".
 //
@@ -74,52 +74,47 @@ int main(int argc, char* argv[])
         bench::printRow("icon", bench::summarise(icon));
     }
 
-    // Each compiled-in picture: decoded as XPM, and as PNG from the same pixels.
-    double xpmTotal = 0, pngTotal = 0;
+    // Each compiled-in picture: decoded as the game decodes it (PNG), and the same pixels as
+    // XPM, the format of their sources, for comparison.
+    double asBuiltTotal = 0, xpmTotal = 0;
     QDirIterator it(QStringLiteral(":/pictures"), QDirIterator::Subdirectories);
     QStringList files;
     while (it.hasNext())
         files << it.next();
     files.sort();
+    auto timeDecode = [repeats](const QByteArray& bytes, const char* format, QImage* image) {
+        std::vector<double> times;
+        for (int i = 0; i < repeats; ++i) {
+            QBuffer b;
+            b.setData(bytes);
+            QImageReader reader(&b, format);
+            QElapsedTimer t;
+            t.start();
+            *image = reader.read();
+            times.push_back(msSince(t));
+        }
+        return bench::summarise(times);
+    };
     for (const QString& file : files) {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray xpm = f.readAll();
         QImage image;
-        std::vector<double> xs, ps;
-        for (int i = 0; i < repeats; ++i) {
-            QBuffer b;
-            b.setData(xpm);
-            QImageReader reader(&b, "XPM");
-            QElapsedTimer t;
-            t.start();
-            image = reader.read();
-            xs.push_back(msSince(t));
-        }
-        QByteArray png;
+        const auto built = timeDecode(f.readAll(), nullptr, &image);
+        QByteArray xpm;
         {
-            QBuffer out(&png);
+            QBuffer out(&xpm);
             out.open(QIODevice::WriteOnly);
-            image.save(&out, "PNG");
+            image.save(&out, "XPM");
         }
-        for (int i = 0; i < repeats; ++i) {
-            QBuffer b;
-            b.setData(png);
-            QImageReader reader(&b, "PNG");
-            QElapsedTimer t;
-            t.start();
-            const QImage decoded = reader.read();
-            ps.push_back(msSince(t));
-        }
-        const auto xsum = bench::summarise(xs);
-        const auto psum = bench::summarise(ps);
+        QImage fromXpm;
+        const auto xsum = timeDecode(xpm, "XPM", &fromXpm);
+        asBuiltTotal += built.median;
         xpmTotal += xsum.median;
-        pngTotal += psum.median;
-        std::printf("PART\t%s\t%dx%d\txpm_ms=%.3f\tpng_ms=%.3f\n", qPrintable(file.mid(11)),
-                    image.width(), image.height(), xsum.median, psum.median);
+        std::printf("PART\t%s\t%dx%d\tbuilt_ms=%.3f\txpm_ms=%.3f\n", qPrintable(file.mid(11)),
+                    image.width(), image.height(), built.median, xsum.median);
     }
+    bench::printRow("decode_all_built", bench::summarise({asBuiltTotal}));
     bench::printRow("decode_all_xpm", bench::summarise({xpmTotal}));
-    bench::printRow("decode_all_png", bench::summarise({pngTotal}));
     return 0;
 }
