@@ -2,7 +2,7 @@
 #include "game/form1.h"
 #include "runtime/picturebox.h"
 
-#include "../support/fakes.h"
+#include "../support/form_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -22,13 +22,7 @@ QRect tw(int x, int y, int w, int h)
     return QRect(x / 15, y / 15, w / 15, h / 15);
 }
 
-struct Fixture {
-    CallLog log;
-    FakeDialogs dialogs{log};
-    FakeMci mci{log};
-    FixedClock clock;
-    Form1 form{dialogs, mci, clock};
-};
+using Fixture = FormFixture;
 
 } // namespace
 

@@ -2,7 +2,7 @@
 #include "game/form1.h"
 #include "runtime/picturebox.h"
 
-#include "../support/fakes.h"
+#include "../support/form_fixture.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -14,13 +14,7 @@
 
 namespace {
 
-struct Fixture {
-    CallLog log;
-    FakeDialogs dialogs{log};
-    FakeMci mci{log};
-    FixedClock clock;
-    Form1 form{dialogs, mci, clock};
-};
+using Fixture = FormFixture;
 
 // Drags a piece onto a widget the way the window system does: enter, move, drop. True when
 // the widget took the drop.
@@ -65,17 +59,6 @@ void playLine(Fixture& f, std::array<int, 4> pieces)
     const int line = f.form.state().nLine;
     for (int i = 0; i < 4; ++i)
         QVERIFY(dropOn(f.form.picLine(line)[i], pieces[i]));
-}
-
-// Four pieces that are not in the secret, in some order.
-std::array<int, 4> missingPieces(const GameState& s)
-{
-    std::array<int, 4> out{};
-    int n = 0;
-    for (int p = 0; p < 8 && n < 4; ++p)
-        if (std::find(s.nSecret.begin(), s.nSecret.end(), p) == s.nSecret.end())
-            out[n++] = p;
-    return out;
 }
 
 enum Peg { None, Red, Yellow };

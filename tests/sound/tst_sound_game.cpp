@@ -2,7 +2,7 @@
 #include "game/form1.h"
 #include "runtime/mci_interpreter.h"
 
-#include "../support/fakes.h"
+#include "../support/form_fixture.h"
 #include "../runtime/wavebytes.h"
 
 #include <QCoreApplication>
@@ -32,17 +32,6 @@ void playLine(Form1& form, std::array<int, 4> pieces)
     for (int i = 0; i < 4; ++i)
         QVERIFY(form.picLine_DragDrop(line, i, pieces[i]));
     QCoreApplication::processEvents();
-}
-
-// Four pieces that are not in the secret: a line that scores nothing.
-std::array<int, 4> missingPieces(const GameState& s)
-{
-    std::array<int, 4> out{};
-    int n = 0;
-    for (int p = 0; p < 8 && n < 4; ++p)
-        if (std::find(s.nSecret.begin(), s.nSecret.end(), p) == s.nSecret.end())
-            out[n++] = p;
-    return out;
 }
 
 // Start, one line, a line that runs out of time, give up, close the window.
