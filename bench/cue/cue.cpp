@@ -91,10 +91,7 @@ int main(int argc, char* argv[])
     clockNs.start();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int repeats = 20;
-    const qsizetype r = args.indexOf(QStringLiteral("--repeats"));
-    if (r > 0 && r + 1 < args.size())
-        repeats = args[r + 1].toInt();
+    const int repeats = bench::intOption(args, "--repeats", 20);
     const qsizetype d = args.indexOf(QStringLiteral("--dir"));
     if (d > 0 && d + 1 < args.size())
         QDir::setCurrent(args[d + 1]);

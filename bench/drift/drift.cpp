@@ -6,7 +6,7 @@
 //   bench_drift [--seconds N] [--trace]
 #include "bench/support/stats.h"
 #include "game/form1.h"
-#include "tests/support/fakes.h"
+#include "tests/support/form_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,18 +18,12 @@ int main(int argc, char* argv[])
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);
-    int seconds = 600;
     const QStringList args = app.arguments();
-    const qsizetype s = args.indexOf(QStringLiteral("--seconds"));
-    if (s > 0 && s + 1 < args.size())
-        seconds = args[s + 1].toInt();
+    const int seconds = bench::intOption(args, "--seconds", 600);
     const bool trace = args.contains(QStringLiteral("--trace"));
 
-    CallLog log;
-    FakeDialogs dialogs(log);
-    FakeMci mci(log);
-    FixedClock clock;
-    Form1 form(dialogs, mci, clock);
+    FormFixture fixture;
+    Form1& form = fixture.form;
     form.show();
     QCoreApplication::processEvents();
 

@@ -33,11 +33,8 @@ int main(int argc, char* argv[])
     total.start();
     QApplication app(argc, argv);
     bench::printRow("app_ctor_first", bench::summarise({msSince(total)}));
-    int repeats = 20;
     const QStringList args = app.arguments();
-    const qsizetype r = args.indexOf(QStringLiteral("--repeats"));
-    if (r > 0 && r + 1 < args.size())
-        repeats = args[r + 1].toInt();
+    const int repeats = bench::intOption(args, "--repeats", 20);
 
     {
         // Built first, as in the game: everything it touches is cold.

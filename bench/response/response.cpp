@@ -7,7 +7,7 @@
 #include "bench/support/stats.h"
 #include "game/form1.h"
 #include "runtime/picturebox.h"
-#include "tests/support/fakes.h"
+#include "tests/support/form_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,17 +29,11 @@ int main(int argc, char* argv[])
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);
-    int games = 300;
     const QStringList args = app.arguments();
-    const qsizetype g = args.indexOf(QStringLiteral("--games"));
-    if (g > 0 && g + 1 < args.size())
-        games = args[g + 1].toInt();
+    const int games = bench::intOption(args, "--games", 300);
 
-    CallLog log;
-    FakeDialogs dialogs(log);
-    FakeMci mci(log);
-    FixedClock clock;
-    Form1 form(dialogs, mci, clock);
+    FormFixture fixture;
+    Form1& form = fixture.form;
     form.show();
     QCoreApplication::processEvents();
 
@@ -48,8 +42,8 @@ int main(int argc, char* argv[])
     std::vector<double> floor;
     int wrong = 0;
     for (int game = 0; game < games; ++game) {
-        log.clear();
-        ++clock.value; // a new draw each game
+        fixture.log.clear();
+        ++fixture.clock.value; // a new draw each game
         QElapsedTimer t;
         t.start();
         form.cmdStart_Click();

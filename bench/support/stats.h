@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -30,6 +31,13 @@ inline Summary summarise(std::vector<double> samples)
     s.max = samples.back();
     s.count = static_cast<int>(n);
     return s;
+}
+
+// The whole number after `name` on the command line, or `fallback`.
+inline int intOption(const QStringList& args, const char* name, int fallback)
+{
+    const qsizetype i = args.indexOf(QLatin1String(name));
+    return i > 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
 }
 
 // "ROW <key> <median> <min> <max> <count>": one figure of the table.
