@@ -4,6 +4,7 @@
 #include "sound/sound.h"
 
 #include "../support/fakes.h"
+#include "../support/null_sink_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,9 +17,7 @@
 #include <QtEndian>
 
 #include <cmath>
-#include <csignal>
 #include <memory>
-#include <sys/prctl.h>
 
 namespace {
 
@@ -35,11 +34,6 @@ QByteArray sineWave(int ms)
     h += u32(quint32(36 + samples.size())) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1)
         + u32(22050) + u32(44100) + u16(2) + u16(16) + "data" + u32(quint32(samples.size()));
     return h + samples;
-}
-
-void dieWithParent()
-{
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
 
 const QString kPlayWaveError = QStringLiteral("msg:|none|PlayWave Error!");
@@ -83,10 +77,6 @@ void TstAudioServerLoss::initTestCase()
     QVERIFY(dir_.isValid());
     home_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_.path()));
-    for (const QString& d : {QStringLiteral("home"), QStringLiteral("run")})
-        QVERIFY(QDir().mkpath(dir_.filePath(d)));
-    QFile::setPermissions(dir_.filePath(QStringLiteral("run")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     socket_ = dir_.filePath(QStringLiteral("pulse.sock"));
     // Every client of this process, Qt's own included, talks to this server only.
     qputenv("PULSE_SERVER", ("unix:" + socket_).toLocal8Bit());
@@ -132,22 +122,7 @@ bool TstAudioServerLoss::startServer()
 {
     QFile::remove(socket_);
     server_ = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("run")));
-    env.remove(QStringLiteral("PULSE_SERVER"));
-    server_->setProcessEnvironment(env);
-    server_->setProcessChannelMode(QProcess::MergedChannels);
-    server_->setStandardOutputFile(dir_.filePath(QStringLiteral("server.log")), QIODevice::Append);
-    server_->setChildProcessModifier(dieWithParent);
-    server_->start(pulseaudio_,
-                   {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
-                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-                    QStringLiteral("--use-pid-file=false"), QStringLiteral("-n"),
-                    QStringLiteral("--load=module-null-sink sink_name=test_null"),
-                    QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=")
-                        + socket_});
-    if (!server_->waitForStarted(5000))
+    if (!startNullSinkServer(*server_, pulseaudio_, dir_.path(), socket_))
         return false;
     for (int i = 0; i < 100 && server_->state() == QProcess::Running; ++i) {
         if (QFile::exists(socket_) && pactl({QStringLiteral("info")}))

@@ -2,6 +2,8 @@
 #include "runtime/mci.h"
 #include "runtime/wavefile.h"
 
+#include "../support/null_sink_server.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +19,6 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#ifdef __linux__
-#include <csignal>
-#include <sys/prctl.h>
-#endif
 
 namespace {
 
@@ -79,14 +76,6 @@ double bestCorrelation(const std::vector<qint16>& a, qint64 aFrom, const std::ve
     return best;
 }
 
-#ifdef __linux__
-// A helper process dies with the test, even when the test itself is killed.
-void dieWithParent()
-{
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-}
-#endif
-
 } // namespace
 
 class TestAudioPlayback : public QObject {
@@ -141,34 +130,10 @@ void TestAudioPlayback::initTestCase()
     QVERIFY(dir_.isValid());
     QVERIFY(QFile::exists(QStringLiteral("start.wav"))); // the run directory is the test's
 
-    // A server of our own: its own home and runtime directory, so that it neither meets a
-    // desktop's server nor leaves anything behind; as root it must be told it is no system one.
-    const QString home = dir_.filePath(QStringLiteral("home"));
-    const QString runtime = dir_.filePath(QStringLiteral("run"));
-    QVERIFY(QDir().mkpath(home) && QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                       | QFileDevice::ExeOwner);
+    // A server of our own, so that the test neither meets a desktop's server nor leaves one.
     socket_ = dir_.filePath(QStringLiteral("pulse.sock"));
-
     server_ = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    env.remove(QStringLiteral("PULSE_SERVER"));
-    server_->setProcessEnvironment(env);
-    server_->setProcessChannelMode(QProcess::MergedChannels);
-    server_->setStandardOutputFile(dir_.filePath(QStringLiteral("server.log")));
-#ifdef __linux__
-    server_->setChildProcessModifier(dieWithParent);
-#endif
-    server_->start(pulseaudio,
-                   {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
-                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-                    QStringLiteral("--use-pid-file=false"), QStringLiteral("-n"),
-                    QStringLiteral("--load=module-null-sink sink_name=test_null"),
-                    QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=")
-                        + socket_});
-    if (!server_->waitForStarted(5000)) {
+    if (!startNullSinkServer(*server_, pulseaudio, dir_.path(), socket_)) {
         unavailable(QStringLiteral("pulseaudio did not start: ") + server_->errorString());
         return;
     }
