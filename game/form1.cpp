@@ -402,8 +402,7 @@ bool Form1::picLine_DragDrop(int line, int index, int piece)
         return false;
     if (piece < 0 || piece >= kPieces || picColor[piece]->picture().isNull())
         return false; // only a piece that is in its palette slot can be placed
-    picLine(line)[index]->setPicture(picColor[piece]->picture());
-    picLine(line)[index]->setAccessibleName(vColorName.value(piece));
+    setCell(picLine(line)[index], piece);
     clearCell(picColor[piece]);
     state_.guess(line, index) = piece;
     for (int i = 0; i < kCells; ++i)
@@ -446,8 +445,7 @@ void Form1::picLine_DblClick(int line, int index)
         return;
     clearCell(picLine(line)[index]);
     const int p = state_.guess(line, index);
-    picColor[p]->setPicture(picColorX[p]);
-    picColor[p]->setAccessibleName(vColorName.value(p));
+    setCell(picColor[p], p); // the piece returns to its slot
     state_.guess(line, index) = kEmpty;
 }
 
@@ -469,10 +467,8 @@ void Form1::Form_MouseMove()
 
 void Form1::RestorePalette()
 {
-    for (int i = 0; i < kPieces; ++i) {
-        picColor[i]->setPicture(picColorX[i]);
-        picColor[i]->setAccessibleName(vColorName.value(i));
-    }
+    for (int i = 0; i < kPieces; ++i)
+        setCell(picColor[i], i);
 }
 
 void Form1::RevealSecret()
