@@ -12,9 +12,16 @@ GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
 # The fuzz targets need clang with libFuzzer and the sanitizer run times (libclang-rt-14-dev);
 # the hall-of-fame fault tests mark files immutable with chattr (e2fsprogs); the hall-of-fame
 # end-to-end test types on a Thai keyboard layout (setxkbmap, and the layout in xkb-data).
+# The keyboard game reads the board as a screen reader does, over the accessibility bus on a
+# private session bus (dbus-x11, at-spi2-core, python3-pyatspi). The package checks run
+# Debian's lintian, appstreamcli (appstream) and man (man-db). The Windows layer is built with
+# the mingw-w64 cross compiler and run under Wine (wine64).
 TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-utils
            libxcb-damage0-dev dpkg-dev file desktop-file-utils
-           clang libclang-rt-14-dev e2fsprogs x11-xkb-utils xkb-data)
+           clang libclang-rt-14-dev e2fsprogs x11-xkb-utils xkb-data
+           dbus-x11 at-spi2-core python3-pyatspi
+           lintian appstream man-db
+           g++-mingw-w64-x86-64-posix wine64)
 
 want=("${GAME_PKGS[@]}")
 if [ "${1:-}" = "--test" ]; then
