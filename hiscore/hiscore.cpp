@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 std::array<HiScoreEntry, kHiScoreEntries> HiScore;
 
 namespace {
@@ -49,14 +53,65 @@ void LoadHiScore()
     }
 }
 
+namespace {
+
+// A table the player may write in a directory that takes no new file from them (a table shared
+// by several players, set up by an administrator; a file on a share): the new file of an atomic
+// replace cannot be made there, but the table itself can be rewritten.
+bool onlyWritableInPlace()
+{
+    const QFileInfo table(kFileName);
+    if (!table.isFile() || !table.isWritable())
+        return false;
+    // The directory the table really lies in, past a link to it.
+    return !QFileInfo(QFileInfo(table.canonicalFilePath()).absolutePath()).isWritable();
+}
+
+bool syncToDisk(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    // A share or a full disk may report a failed write only here.
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
+// Rewrites the table in the same file, which keeps its owner, mode and links. The old bytes are
+// read first; a write that fails puts them back, so a failed save leaves the old table.
+bool writeInPlace(const QByteArray& bytes)
+{
+    QFile file(kFileName);
+    // Opened for reading as well: opened for writing alone, the file would be emptied at once.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    // The new table over the old one, then cut to its length: at no moment is the file empty.
+    if (file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size())
+        && syncToDisk(file)) {
+        file.close();
+        return file.error() == QFileDevice::NoError;
+    }
+    // The old bytes fit where they stood before, so putting them back needs no new space.
+    file.unsetError();
+    if (file.seek(0) && file.write(old) == old.size())
+        file.resize(old.size());
+    syncToDisk(file);
+    return false;
+}
+
+} // namespace
+
 bool SaveHiScore()
 {
+    const QByteArray bytes = serializeHiScore(HiScore);
     // The new table goes to a temporary file beside the old one and replaces it in one rename,
     // so a failed save leaves the old table whole.
     QSaveFile file(kFileName);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = serializeHiScore(HiScore);
+        return onlyWritableInPlace() && writeInPlace(bytes);
     // Qt 6.4's commit() loses an error of its final flush (a full disk) and renames a cut
     // file over the old one, so the flush is checked here first.
     if (file.write(bytes) != bytes.size() || !file.flush()) {

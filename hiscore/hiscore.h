@@ -28,7 +28,8 @@ const HiScoreLabelTexts& hiScoreLabelTexts();
 // or unreadable file, a record cut in the middle or an eleventh record ends the load: the whole
 // records read so far stay in the table, the other entries are empty and the labels stay empty.
 void LoadHiScore();
-// Writes the ten entries to "HISCORE.TXT", replacing it atomically; false when it could not be
+// Writes the ten entries to "HISCORE.TXT", replacing it atomically; where the directory takes no
+// new file but the file may be written, rewrites the file in place. False when it could not be
 // written, and then the old file is as it was.
 bool SaveHiScore();
 // Sorts entries lo..hi by Time, ascending as text by character codes (not stable).

@@ -1,6 +1,6 @@
 // A stand-in for the game around the hall-of-fame file, run by the fault tests as a process of
-// its own: it loads the table (optionally as an unprivileged player) or saves tables in a loop
-// until it is killed.
+// its own: it loads the table or saves table B (optionally as an unprivileged player), or saves
+// tables in a loop until it is killed.
 #include "hiscore/hiscore.h"
 #include "tables.h"
 
@@ -53,15 +53,20 @@ bool becomeNobody()
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "load") == 0) {
+    const bool load = argc >= 2 && std::strcmp(argv[1], "load") == 0;
+    const bool save = argc >= 2 && std::strcmp(argv[1], "save") == 0;
+    if (load || save) {
         if (argc >= 3 && std::strcmp(argv[2], "--as-nobody") == 0 && !becomeNobody()) {
             std::fprintf(stderr, "cannot become an unprivileged user\n");
             return 3;
         }
-        return load();
+        if (load)
+            return ::load();
+        HiScore = hardening::tableB();
+        return SaveHiScore() ? 0 : 1;
     }
     if (argc >= 2 && std::strcmp(argv[1], "saveloop") == 0)
         return saveLoop();
-    std::fprintf(stderr, "usage: hiscore_probe load [--as-nobody] | saveloop\n");
+    std::fprintf(stderr, "usage: hiscore_probe load|save [--as-nobody] | saveloop\n");
     return 2;
 }

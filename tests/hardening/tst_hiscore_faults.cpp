@@ -152,6 +152,9 @@ private slots:
     void brokenUtf8ReadsAndSavesStably();
     void failedSaveKeepsTheOldTable_data();
     void failedSaveKeepsTheOldTable();
+    void saveInPlaceWhereTheDirectoryTakesNoNewFile_data();
+    void saveInPlaceWhereTheDirectoryTakesNoNewFile();
+    void diskFullDuringAnInPlaceSavePutsTheOldTableBack();
     void longNameTypedIntoTheInputBox();
     void killedDuringSaveLeavesAWholeTable();
 
@@ -159,6 +162,8 @@ private:
     // Mounts over the game's directory; an error text, or empty on success.
     QString mountOverGame(const char* type, unsigned long flags, const char* options);
     QString bindGameReadOnly();
+    // Makes the game's directory take no new file, for root too; false when chattr cannot.
+    bool makeGameImmutable();
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString home_;
@@ -467,6 +472,110 @@ void TstHiScoreFaults::failedSaveKeepsTheOldTable()
     HiScore = tableB();
     QVERIFY(SaveHiScore());
     QCOMPARE(readFile(), serializeHiScore(tableB()));
+}
+
+bool TstHiScoreFaults::makeGameImmutable()
+{
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), game_}) != 0)
+        return false;
+    immutable_ << game_;
+    return true;
+}
+
+void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile_data()
+{
+    QTest::addColumn<bool>("asPlayer");
+    // An administrator's directory, closed to the player, holding a table open to every player.
+    QTest::newRow("a directory closed to the player") << true;
+    // A directory that takes no new file from anyone, root included.
+    QTest::newRow("an immutable directory") << false;
+}
+
+void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile()
+{
+    // A table the player may write, in a directory where no temporary file can be made, still
+    // takes the win: it is rewritten in place, without a message, and stays the same file with
+    // its mode, its owner and its other links.
+    QFETCH(bool, asPlayer);
+    HiScore = tableA();
+    QVERIFY(SaveHiScore());
+    const auto mode = QFileDevice::Permissions(0x6666); // open to every player
+    QVERIFY(QFile::setPermissions(kFile, mode));
+    const QString link = QStringLiteral("LINK.TXT"); // a second name of the same file
+    QVERIFY(::link("HISCORE.TXT", "LINK.TXT") == 0);
+    const QStringList before = filesHere();
+    const QFileInfo old(kFile);
+    QByteArray expected;
+
+    if (asPlayer) {
+        QVERIFY(QFile::setPermissions(dir_->path(), QFileDevice::Permissions(0x7755)));
+        QVERIFY(QFile::setPermissions(game_, QFileDevice::Permissions(0x5555)));
+        QStringList args{QStringLiteral("save")};
+        if (geteuid() == 0)
+            args << QStringLiteral("--as-nobody"); // root writes into any directory
+        QProcess probe;
+        probe.setWorkingDirectory(game_);
+        probe.start(QStringLiteral(HISCORE_PROBE), args);
+        QVERIFY(probe.waitForFinished(20000));
+        if (probe.exitCode() == 3)
+            QSKIP("running as root, and cannot become an unprivileged user");
+        QVERIFY(QFile::setPermissions(game_, QFileDevice::Permissions(0x7755)));
+        QCOMPARE(probe.exitCode(), 0); // the probe's save went through
+        expected = serializeHiScore(tableB());
+    } else {
+        if (!makeGameImmutable())
+            QSKIP("chattr +i does not work here");
+        // The player wins in 00:01 and types a name.
+        FakeDialogs dialogs(log_);
+        dialogs.answers = {QStringLiteral("ผู้ชนะ")};
+        HiScoreNewEntry(QStringLiteral("00:01 [00:01]"), dialogs, nullptr);
+        QCOMPARE(log_.matching(QStringLiteral("msg:")), QStringList());
+        QCOMPARE(log_.calls.last(), QStringLiteral("modal:Form2"));
+        QCOMPARE(HiScore[0].Name, QStringLiteral("ผู้ชนะ")); // the window showed the new table
+        expected = serializeHiScore(HiScore);
+    }
+
+    QCOMPARE(readFile(), expected);
+    QCOMPARE(readFile(link), expected);
+    QCOMPARE(filesHere(), before);
+    const QFileInfo now(kFile);
+    QCOMPARE(now.permissions(), old.permissions());
+    QCOMPARE(now.ownerId(), old.ownerId());
+    LoadHiScore();
+    QVERIFY(labelsShowTable());
+}
+
+void TstHiScoreFaults::diskFullDuringAnInPlaceSavePutsTheOldTableBack()
+{
+    // The disk fills in the middle of an in-place save: the player is told, and the old table is
+    // back byte for byte, with no stray file beside it.
+    if (const QString e = mountOverGame("tmpfs", 0, "size=64k,mode=0755"); !e.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here (%1)").arg(e)));
+    // An old table just short of one page of the disk; the new name takes the file past it.
+    HiScoreTable table = tableA();
+    for (HiScoreEntry& e : table)
+        e.Name += QString(365, u'x');
+    HiScore = table;
+    QVERIFY(SaveHiScore());
+    const QByteArray old = readFile();
+    QVERIFY(old.size() > 3700 && old.size() < 4096);
+    QFile filler(QStringLiteral("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+    if (!makeGameImmutable())
+        QSKIP("chattr +i does not work on tmpfs here");
+    const QStringList before = filesHere();
+
+    FakeDialogs dialogs(log_);
+    dialogs.answers = {QString(700, u'n')};
+    HiScoreNewEntry(QStringLiteral("00:01 [00:01]"), dialogs, nullptr);
+    QCOMPARE(log_.matching(QStringLiteral("msg:")), QStringList{kSaveFailed});
+    QCOMPARE(readFile(), old);
+    QCOMPARE(filesHere(), before);
+    QVERIFY(sameTable(HiScore, table)); // the window showed the old table
 }
 
 void TstHiScoreFaults::longNameTypedIntoTheInputBox()
