@@ -4,26 +4,64 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Qt has no Thai translation of its own buttons; a Thai desktop says these.
+const QString kOk = QStringLiteral("ตกลง");
+const QString kCancel = QStringLiteral("ยกเลิก");
+
+QString titleOrAppName(const QString& title)
+{
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& prompt, MsgIcon icon,
+                                            const QString& title)
+{
+    auto box = std::make_unique<QMessageBox>(
+        icon == MsgIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
+        titleOrAppName(title), QString(), QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(prompt);
+    box->button(QMessageBox::Ok)->setText(kOk);
+    return box;
+}
+
+std::unique_ptr<QInputDialog> makeInputBox(QWidget* parent, const QString& prompt,
+                                           const QString& title)
+{
+    auto box = std::make_unique<QInputDialog>(parent);
+    box->setWindowTitle(titleOrAppName(title));
+    box->setInputMode(QInputDialog::TextInput);
+    box->setOkButtonText(kOk);
+    box->setCancelButtonText(kCancel);
+    box->setLabelText(QString());
+    // The dialog makes its prompt label on the first setLabelText; it shows the time the
+    // player took, and is told to show it as it is before it gets the text.
+    if (auto* label = box->findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    box->setLabelText(prompt);
+    box->setTextValue(QString());
+    return box;
+}
 
 void QtDialogs::msgBox(QWidget* parent, const QString& prompt, MsgIcon icon, const QString& title)
 {
-    QMessageBox box(icon == MsgIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon,
-                    title.isEmpty() ? QApplication::applicationName() : title, prompt,
-                    QMessageBox::Ok, parent);
-    box.exec();
+    makeMessageBox(parent, prompt, icon, title)->exec();
 }
 
 QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QString& title)
 {
-    QInputDialog box(parent);
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
-    box.setLabelText(prompt);
-    box.setTextValue(QString());
-    box.setInputMode(QInputDialog::TextInput);
-    if (box.exec() != QDialog::Accepted)
+    const std::unique_ptr<QInputDialog> box = makeInputBox(parent, prompt, title);
+    if (box->exec() != QDialog::Accepted)
         return QString();
-    return box.textValue();
+    return box->textValue();
 }
 
 void QtDialogs::showModal(QDialog& window)

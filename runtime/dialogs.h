@@ -3,7 +3,11 @@
 
 #include <QString>
 
+#include <memory>
+
 class QDialog;
+class QInputDialog;
+class QMessageBox;
 class QWidget;
 
 enum class MsgIcon { None, Information };
@@ -19,6 +23,14 @@ public:
     // Shows the window modally and returns when it has been closed.
     virtual void showModal(QDialog& window) = 0;
 };
+
+// The game's message box and name prompt as the player sees them, ready to be shown: Thai buttons
+// ("ตกลง", "ยกเลิก"), the prompt as plain text, Return to accept and Escape to cancel. An empty
+// title shows the application's own name.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& prompt, MsgIcon icon,
+                                            const QString& title);
+std::unique_ptr<QInputDialog> makeInputBox(QWidget* parent, const QString& prompt,
+                                           const QString& title);
 
 // The real boxes, on top of QMessageBox, QInputDialog and QDialog::exec.
 class QtDialogs final : public Dialogs {

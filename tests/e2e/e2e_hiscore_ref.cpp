@@ -3,6 +3,7 @@
 // for a time. Prints "x y w h" of the part to compare (the frame of the table, the prompt's
 // text), a line feed, then that part as PNG.
 #include "hiscore/form2.h"
+#include "runtime/dialogs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -56,19 +57,16 @@ int main(int argc, char* argv[])
     }
     if (args.size() == 3 && args[1] == u"input") {
         // As the game's input box: the title, the prompt, an empty answer.
-        QInputDialog box;
-        box.setWindowTitle(QStringLiteral("Tovrask"));
-        box.setLabelText(args[2]);
-        box.setTextValue(QString());
-        box.setInputMode(QInputDialog::TextInput);
-        box.adjustSize();
-        auto* label = box.findChild<QLabel*>();
+        const std::unique_ptr<QInputDialog> box =
+            makeInputBox(nullptr, args[2], QStringLiteral("Tovrask"));
+        box->adjustSize();
+        auto* label = box->findChild<QLabel*>();
         if (!label)
             return 1;
-        box.setAttribute(Qt::WA_DontShowOnScreen);
-        box.show();
+        box->setAttribute(Qt::WA_DontShowOnScreen);
+        box->show();
         QApplication::processEvents();
-        return print(box, label->geometry());
+        return print(*box, label->geometry());
     }
     return 2;
 }

@@ -1,0 +1,13 @@
+// The one maker of the game's labels.
+#include "runtime/label.h"
+
+#include <QLabel>
+
+QLabel* makeLabel(QWidget* parent, const QString& text)
+{
+    auto* label = new QLabel(parent);
+    // Set before the text: an automatic label would already have parsed it.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
