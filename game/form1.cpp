@@ -5,6 +5,7 @@
 #include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
 #include "runtime/dialogs.h"
+#include "runtime/label.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
 #include "runtime/twips.h"
@@ -48,8 +49,22 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        if (!childAt(event->position().toPoint()))
+        if (!controlAt(event->position().toPoint()))
             form_->Form_MouseMove();
+    }
+
+private:
+    // The pictures (the fighter, the title, the pegs) let pointer movement through to the surface,
+    // so Qt's childAt() does not see them; they are controls all the same, and the name stays
+    // over them.
+    bool controlAt(const QPoint& pos) const
+    {
+        for (const QObject* child : children()) {
+            const auto* control = qobject_cast<const QWidget*>(child);
+            if (control && !control->isHidden() && control->geometry().contains(pos))
+                return true;
+        }
+        return false;
     }
 
 private:
@@ -65,7 +80,7 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 QLabel* makeImage(QWidget* parent, const QRect& geometry)
 {
-    auto* image = new QLabel(parent);
+    auto* image = makeLabel(parent);
     image->setGeometry(geometry);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Images are part of the surface under them: pointer movement passes through.
@@ -111,7 +126,7 @@ void Form1::buildControls()
     Picture3->setGeometry(tw(0, 2820, 1995, 4575));
     Picture3->setBackground(kPanelBlue);
 
-    lblTime = new QLabel(Picture3);
+    lblTime = makeLabel(Picture3);
     lblTime->setObjectName(QStringLiteral("lblTime"));
     lblTime->setGeometry(tw(60, 120, 1875, 525));
     lblTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -132,7 +147,7 @@ void Form1::buildControls()
     cmdHint->setEnabled(false);
     connect(cmdHint, &QPushButton::clicked, this, &Form1::cmdHint_Click);
 
-    lblRule = new QLabel(Picture3);
+    lblRule = makeLabel(Picture3);
     lblRule->setObjectName(QStringLiteral("lblRule"));
     lblRule->setGeometry(tw(90, 1440, 1785, 2955));
     lblRule->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -215,7 +230,7 @@ void Form1::buildControls()
         picColor[i] = slot;
     }
 
-    Label2 = new QLabel(Picture1);
+    Label2 = makeLabel(Picture1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(tw(60, 480, 3735, 225).translated(inside));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -370,6 +385,8 @@ void Form1::newGame()
         picLine(9)[s]->setAccessibleName(QString());
     }
     resetForNewGame(state_, drawSecret(draw_));
+    ++game_;
+    pendingLine_ = 0;
     setPlayingControls(true);
     mnuTime->setText(QStringLiteral("00:00 [00:00]"));
     picMax->hide();
@@ -416,11 +433,21 @@ bool Form1::picLine_DragDrop(int line, int index, int piece)
     return true;
 }
 
+bool Form1::stillPlaying(int game) const
+{
+    return state_.bPlaying && !ending_ && game_ == game;
+}
+
 void Form1::completeLine(int line)
 {
-    pendingLine_ = 0;
+    const int game = game_;
     if (state_.bSound)
         sound_.PlayWave(QStringLiteral("guess.wav"));
+    // The cue's error message lets other events run while it is open; the line stays pending,
+    // so no piece of it moves, and a game that has ended meanwhile scores nothing more.
+    if (!stillPlaying(game))
+        return;
+    pendingLine_ = 0;
     const LineScore score = scoreLine(state_, line);
     for (int u = 0; u < score.common; ++u) {
         PictureBox* peg = imgAns(line)[u];
@@ -481,9 +508,14 @@ void Form1::Timer1_Timer()
 {
     if (ending_)
         return;
+    const int game = game_;
     if (tickClock(state_)) {
         if (state_.bSound)
             sound_.PlayWave(QStringLiteral("timeup.wav"));
+        // While the cue's error message was open, the game may have been given up or ended by
+        // its pending line: the rest of this tick belongs to a game that is over.
+        if (!stillPlaying(game))
+            return;
         picMax->show();
     }
     const QString text = MakeTimeText(state_);
@@ -493,6 +525,10 @@ void Form1::Timer1_Timer()
 
 void Form1::GameEnd()
 {
+    // One ending at a time: another one reached while this one's messages are open is the
+    // same game ending twice.
+    if (ending_)
+        return;
     ending_ = true;
     if (state_.bSound)
         sound_.PlayWave(QStringLiteral("exit.wav"));
@@ -509,6 +545,10 @@ void Form1::GameEnd()
 
 void Form1::GameOver()
 {
+    // One ending at a time: another one reached while this one's messages are open is the
+    // same game ending twice.
+    if (ending_)
+        return;
     ending_ = true;
     if (state_.bSound)
         sound_.PlayWave(QStringLiteral("exit.wav"));

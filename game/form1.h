@@ -95,6 +95,9 @@ private:
     void Form_Unload();
     void newGame();
     void completeLine(int line);
+    // The game `game` still runs and is not ending: a handler that may have opened a message
+    // checks this before it goes on.
+    bool stillPlaying(int game) const;
     void setPlayingControls(bool playing);
     void setCell(PictureBox* cell, int piece);
     void clearCell(PictureBox* cell);
@@ -112,4 +115,7 @@ private:
     // An ending's message is open: the clocks stand still, the time of a win is the time the
     // code was found.
     bool ending_ = false;
+    // Counts the games started: a handler that opened a message knows whether its game is
+    // still the one on the board.
+    int game_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "hiscore/form2.h"
 
 #include "runtime/dialogs.h"
+#include "runtime/label.h"
 #include "runtime/resources.h"
 #include "runtime/twips.h"
 
@@ -20,10 +21,11 @@ constexpr int kRowY = 540;
 constexpr int kRowStep = 270;
 constexpr int kRowHeight = 225;
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& geometry,
-                  Qt::Alignment alignment, const QString& text = QString())
+// The names and times come from the file: like every label of the game, these show them as typed.
+QLabel* placeLabel(QWidget* parent, const QString& name, const QRect& geometry,
+                   Qt::Alignment alignment, const QString& text = QString())
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = makeLabel(parent, text);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(alignment | Qt::AlignTop);
@@ -58,21 +60,21 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
     Frame1->setGeometry(twips::rect(60, 0, 2655, 3315));
 
     const Qt::Alignment left = Qt::AlignLeft;
-    Label1[0] = makeLabel(Frame1, QStringLiteral("Label1_0"), twips::rect(210, 270, 525, 225), left,
+    Label1[0] = placeLabel(Frame1, QStringLiteral("Label1_0"), twips::rect(210, 270, 525, 225), left,
                           QStringLiteral("อันดับ"));
-    Label1[3] = makeLabel(Frame1, QStringLiteral("Label1_3"), twips::rect(750, 270, 885, 225), left,
+    Label1[3] = placeLabel(Frame1, QStringLiteral("Label1_3"), twips::rect(750, 270, 885, 225), left,
                           QStringLiteral("ชื่อ") + QString(14, u' '));
-    Label1[1] = makeLabel(Frame1, QStringLiteral("Label1_1"), twips::rect(1710, 270, 765, 225),
+    Label1[1] = placeLabel(Frame1, QStringLiteral("Label1_1"), twips::rect(1710, 270, 765, 225),
                           left, QStringLiteral("เวลา"));
     for (int i = 0; i < kHiScoreEntries; ++i) {
         const int y = kRowY + kRowStep * i;
         const QString n = QString::number(i);
-        Label2[i] = makeLabel(Frame1, QStringLiteral("Label2_") + n,
+        Label2[i] = placeLabel(Frame1, QStringLiteral("Label2_") + n,
                               twips::rect(210, y, 285, kRowHeight), Qt::AlignRight,
                               QString::number(i + 1));
-        Label3[i] = makeLabel(Frame1, QStringLiteral("Label3_") + n,
+        Label3[i] = placeLabel(Frame1, QStringLiteral("Label3_") + n,
                               twips::rect(750, y, 825, kRowHeight), left);
-        Label4[i] = makeLabel(Frame1, QStringLiteral("Label4_") + n,
+        Label4[i] = placeLabel(Frame1, QStringLiteral("Label4_") + n,
                               twips::rect(1710, y, 735, kRowHeight), left);
     }
 

@@ -61,6 +61,19 @@ void playLine(Fixture& f, std::array<int, 4> pieces)
         QVERIFY(dropOn(f.form.picLine(line)[i], pieces[i]));
 }
 
+const QString kPlayWaveError = QStringLiteral("msg:|none|PlayWave Error!");
+const QString kLoss = QStringLiteral("msg:Tovrask|info|ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน");
+const QString kWin = QStringLiteral("msg:Tovrask|info|เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า");
+
+// Fills the current line through the drop handler alone, as the window does: the completed
+// line waits to be scored until events are next processed.
+void placeLine(Fixture& f, std::array<int, 4> pieces)
+{
+    const int line = f.form.state().nLine;
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(f.form.picLine_DragDrop(line, i, pieces[i]));
+}
+
 enum Peg { None, Red, Yellow };
 using Pegs = std::array<int, 4>;
 
@@ -80,6 +93,8 @@ private slots:
     void doubleClicksThatDoNothing();
     void takeBackAndDropElsewhere();
     void pieceNames();
+    void surfaceMovesAndTheName_data();
+    void surfaceMovesAndTheName();
     void pegs_data();
     void pegs();
     void lineAdvanceRefillsPalette();
@@ -88,6 +103,11 @@ private slots:
     void lateLine7WithLine8CoveredLoses();
     void line8EndsTheGame();
     void timeOutCoversLine8AndPlaysTimeUp();
+    void tickWhoseMessageSeesTheGameEnd_data();
+    void tickWhoseMessageSeesTheGameEnd();
+    void lineWhoseCueMessageSeesTheGameEnd();
+    void pendingLineStaysWhileItsCueMessageIsOpen();
+    void oneEndingAtATime();
 
 private:
     QTemporaryDir dir_;
@@ -235,6 +255,44 @@ void TstPlay::pieceNames()
     QCOMPARE(f.form.Label2->text(), QStringLiteral("Bram"));
     hover(f.form.picColor[1]);
     QCOMPARE(f.form.Label2->text(), QStringLiteral("Joro"));
+}
+
+void TstPlay::surfaceMovesAndTheName_data()
+{
+    QTest::addColumn<QString>("over"); // a control of the window, or "" for its bare surface
+    QTest::addColumn<QPoint>("at");    // within that control, or on the surface
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("the fighter") << "Image3" << QPoint(40, 60) << false;
+    QTest::newRow("the title") << "Image2" << QPoint(60, 30) << false;
+    QTest::newRow("a peg of line 1") << "imgAns1(0)" << QPoint(4, 4) << false;
+    QTest::newRow("a peg of line 8") << "imgAns8(3)" << QPoint(8, 8) << false;
+    QTest::newRow("the bare surface right of the pegs") << "" << QPoint(400, 30) << true;
+    QTest::newRow("the bare surface between two pegs") << "" << QPoint(362, 398) << true;
+}
+
+void TstPlay::surfaceMovesAndTheName()
+{
+    // Pictures let the pointer through to the window's surface, but they are controls: over
+    // them the piece name stays; only the bare surface clears it.
+    QFETCH(QString, over);
+    QFETCH(QPoint, at);
+    QFETCH(bool, cleared);
+    Fixture f;
+    f.form.show();
+    QWidget* surface = f.form.centralWidget();
+    QPoint point = at;
+    if (!over.isEmpty()) {
+        auto* control = surface->findChild<QWidget*>(over);
+        QVERIFY(control);
+        QVERIFY(control->testAttribute(Qt::WA_TransparentForMouseEvents));
+        point = control->mapTo(surface, at);
+    } else {
+        QVERIFY(!surface->childAt(point));
+    }
+    hover(f.form.picColor[2]);
+    QCOMPARE(f.form.Label2->text(), QStringLiteral("Quenna"));
+    hover(surface, point); // where the window system delivers a move over a picture
+    QCOMPARE(f.form.Label2->text(), cleared ? QString() : QStringLiteral("Quenna"));
 }
 
 void TstPlay::pegs_data()
@@ -423,6 +481,119 @@ void TstPlay::timeOutCoversLine8AndPlaysTimeUp()
     playLine(f, wrong); // in time: uncovered
     QVERIFY(f.form.picMax->isHidden());
     QCOMPARE(f.form.state().nMaxLine, 8);
+}
+
+void TstPlay::tickWhoseMessageSeesTheGameEnd_data()
+{
+    QTest::addColumn<QString>("inside"); // what happens while the time-up cue's message is open
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("the player gives up") << "give up" << kLoss;
+    QTest::newRow("the pending line wins") << "win" << kWin;
+    QTest::newRow("the pending line 8 loses") << "lose" << kLoss;
+}
+
+void TstPlay::tickWhoseMessageSeesTheGameEnd()
+{
+    // The 45th second's cue fails and its message lets other events run; when the game has
+    // ended meanwhile, the rest of the tick leaves the board and the clock text as the ending
+    // left them: no cover over line 8, no time rewritten.
+    QFETCH(QString, inside);
+    QFETCH(QString, ending);
+    Fixture f;
+    f.mci.failing = QStringList{QStringLiteral("open waveaudio!timeup.wav alias sound")};
+    f.form.cmdStart_Click();
+    const auto wrong = missingPieces(f.form.state());
+    if (inside == u"lose") {
+        // Line 8 has no time limit, so the time-up comes on line 7, whose pending line wins
+        // nothing: with line 8 covered, it ends the game.
+        for (int line = 1; line <= 6; ++line)
+            playLine(f, wrong);
+    }
+    for (int t = 0; t < 44; ++t)
+        f.form.Timer1_Timer();
+    const QString before = f.form.lblTime->text();
+    if (inside == u"win")
+        placeLine(f, f.form.state().nSecret);
+    else if (inside == u"lose")
+        placeLine(f, wrong);
+    f.log.clear();
+    f.dialogs.duringMessage = [&] {
+        f.dialogs.duringMessage = nullptr; // the ending's own message just closes
+        if (inside == u"give up")
+            f.form.cmdHint_Click();
+        else
+            QCoreApplication::processEvents(); // the pending line is scored
+        QVERIFY(!f.form.state().bPlaying);
+    };
+    f.form.Timer1_Timer();
+    QCOMPARE(f.log.matching("msg:"), QStringList({kPlayWaveError, ending}));
+    QVERIFY(!f.form.state().bPlaying);
+    QVERIFY(!f.form.Timer1->isActive());
+    QVERIFY(f.form.picMax->isHidden());
+    QCOMPARE(f.form.lblTime->text(), before);
+    QVERIFY(f.form.cmdStart->isEnabled());
+}
+
+void TstPlay::lineWhoseCueMessageSeesTheGameEnd()
+{
+    // The guess cue of a completed line fails; the player gives up while its message is open.
+    // The line is not scored after the ending, and the game ends only once.
+    Fixture f;
+    f.mci.failing = QStringList{QStringLiteral("open waveaudio!guess.wav alias sound")};
+    f.form.cmdStart_Click();
+    f.dialogs.duringMessage = [&] {
+        f.dialogs.duringMessage = nullptr;
+        f.form.cmdHint_Click();
+    };
+    f.log.clear();
+    playLine(f, f.form.state().nSecret); // would win, had the player not given up
+    QCOMPARE(f.log.matching("msg:"), QStringList({kPlayWaveError, kLoss}));
+    for (int u = 0; u < 4; ++u)
+        QVERIFY(f.form.imgAns(1)[u]->picture().isNull());
+    QVERIFY(!f.form.state().bPlaying);
+    QCOMPARE(f.form.state().nLine, 1);
+    QVERIFY(f.form.cmdStart->isEnabled());
+}
+
+void TstPlay::pendingLineStaysWhileItsCueMessageIsOpen()
+{
+    // While a completed line's cue message is open, its pieces cannot be taken back: the line
+    // is scored as it was completed.
+    Fixture f;
+    f.mci.failing = QStringList{QStringLiteral("open waveaudio!guess.wav alias sound")};
+    f.form.cmdStart_Click();
+    const auto wrong = missingPieces(f.form.state());
+    bool tried = false;
+    f.dialogs.duringMessage = [&] {
+        f.dialogs.duringMessage = nullptr;
+        tried = true;
+        doubleClick(f.form.picLine(1)[2]);
+        QCOMPARE(f.form.state().guess(1, 2), wrong[2]);
+    };
+    playLine(f, wrong);
+    QVERIFY(tried);
+    QCOMPARE(f.form.state().nLine, 2);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(samePicture(f.form.picLine(1)[i]->picture(), f.form.picColorX[wrong[i]]));
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(!f.form.picColor[i]->picture().isNull());
+}
+
+void TstPlay::oneEndingAtATime()
+{
+    // An ending reached while another one's message is open does not end the game a second
+    // time: one message, one exit cue.
+    Fixture f;
+    f.form.cmdStart_Click();
+    f.dialogs.duringMessage = [&] {
+        f.dialogs.duringMessage = nullptr;
+        f.form.GameOver();
+    };
+    f.log.clear();
+    playLine(f, f.form.state().nSecret);
+    QCOMPARE(f.log.matching("msg:"), QStringList{kWin});
+    QCOMPARE(f.log.matching("mci:open waveaudio!exit.wav").size(), 1);
+    QVERIFY(!f.form.state().bPlaying);
 }
 
 QTEST_MAIN(TstPlay)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -76,6 +77,18 @@ void writeTable(const QString& tenth)
     LoadHiScore();
 }
 
+// Where a drawing has dark ink, row by row: the text a label draws, whatever its background.
+QByteArray ink(const QImage& image)
+{
+    QByteArray out;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            out += qGray(image.pixel(x, y)) < 128 ? '#' : '.';
+        out += '\n';
+    }
+    return out;
+}
+
 const QString kPromptStart = QStringLiteral("input:Tovrask|คุณใช้เวลาไป ");
 const QString kSaveFailed = QStringLiteral("msg:Tovrask|info|บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้\n"
                                            "ประวัติเดิมยังอยู่ครบเหมือนเดิม");
@@ -92,6 +105,8 @@ private slots:
     void look();
     void labelsAfterLoad_data();
     void labelsAfterLoad();
+    void textThatLooksLikeMarkupShowsAsTyped_data();
+    void textThatLooksLikeMarkupShowsAsTyped();
     void closeEndsTheModalShow();
     void entryRule_data();
     void entryRule();
@@ -242,6 +257,63 @@ void TstForm2::labelsAfterLoad()
     QCOMPARE(ranks, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
 }
 
+void TstForm2::textThatLooksLikeMarkupShowsAsTyped_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("time"); // the time label, else the name label
+    QTest::addColumn<QString>("text");
+    QTest::newRow("bold tag") << 0 << false << "<b>Bold</b>";
+    QTest::newRow("colour and size tag") << 1 << false << "<font color=#ff0000 size=6>Red</font>";
+    QTest::newRow("entity") << 2 << false << "Tom &amp; Jerry";
+    QTest::newRow("image of a local file") << 3 << false << "<img src=red.png>";
+    QTest::newRow("unclosed tag") << 4 << false << "<u>Nok";
+    QTest::newRow("tag in a time") << 4 << true << "<i>01:04";
+}
+
+void TstForm2::textThatLooksLikeMarkupShowsAsTyped()
+{
+    // Names and times from a hall-of-fame file are drawn character for character: a tag shows
+    // its brackets, an entity its ampersand, and no colour, size or picture of the file's choice
+    // reaches the window.
+    QFETCH(int, entry);
+    QFETCH(bool, time);
+    QFETCH(QString, text);
+    QImage red(32, 32, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(QStringLiteral("red.png")));
+    {
+        QFile f(QStringLiteral("HISCORE.TXT"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fixture(QStringLiteral("markup.txt")));
+    }
+    Form2 form;
+    form.show(); // laid out and polished as the player sees it
+    QLabel* label = time ? form.Label4[entry] : form.Label3[entry];
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+
+    // Drawn as the same characters in a plain label of the same look would be.
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFont(label->font());
+    // The label's colours, the window's grey it shows through among them.
+    QPalette colours;
+    colours.setColor(QPalette::Window, label->palette().color(QPalette::Window));
+    colours.setColor(QPalette::WindowText, label->palette().color(QPalette::WindowText));
+    plain.setPalette(colours);
+    plain.setAutoFillBackground(true);
+    plain.setAlignment(label->alignment());
+    plain.resize(label->size());
+    plain.setText(text);
+    const QImage shown = label->grab().toImage();
+    QCOMPARE(ink(shown), ink(plain.grab().toImage()));
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            QVERIFY2(!(c.red() > 150 && c.green() < 100), "red ink from the file's markup");
+        }
+}
+
 void TstForm2::closeEndsTheModalShow()
 {
     // "ปิด" closes the window and the modal show returns.
@@ -344,7 +416,7 @@ void TstForm2::typedNameIsSavedAndShown()
 void TstForm2::failedSaveKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("directory nobody may write") << "immutable";
+    QTest::newRow("file nobody may write") << "immutable";
     QTest::newRow("disk full") << "full";
 }
 
@@ -362,10 +434,10 @@ void TstForm2::failedSaveKeepsTheOldFile()
         ~Undo() { if (run) run(); }
     } undo;
     if (how == u"immutable") {
-        // Root writes anywhere but into a directory marked immutable.
-        const QString path = QDir::currentPath();
+        // Root writes anything but a file marked immutable.
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("HISCORE.TXT"));
         if (QProcess::execute(QStringLiteral("chattr"), {"+i", path}) != 0)
-            QSKIP("chattr +i is not available here, so no directory refuses root");
+            QSKIP("chattr +i is not available here, so no file refuses root");
         undo.run = [path] { QProcess::execute(QStringLiteral("chattr"), {"-i", path}); };
     } else {
         // A file-size limit makes every write past it fail as on a full disk.

@@ -18,8 +18,9 @@ void FakeDialogs::msgBox(QWidget*, const QString& prompt, MsgIcon icon, const QS
                       .arg(title, icon == MsgIcon::Information ? QStringLiteral("info")
                                                                : QStringLiteral("none"),
                            prompt);
-    if (duringMessage)
-        duringMessage();
+    // A copy: what runs may replace the hook, for a message it opens in turn.
+    if (const auto during = duringMessage)
+        during();
 }
 
 QString FakeDialogs::inputBox(QWidget*, const QString& prompt, const QString& title)
