@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 
+// Nothing but winmm and standard C++ on this side, no Qt: tests/windows cross-builds it with
+// mingw-w64 and runs it under Wine.
 #include <windows.h>
 #include <mmsystem.h>
 // The header maps the name to its A or W variant, which would rename our own member.

@@ -43,11 +43,12 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87:log_path=$r
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 
 # Left out: the packaging tests, which build and install a release package of their own rather
-# than test the instrumented programs.
-echo "== sanitize: running the tests (all but the packaging label)"
+# than test the instrumented programs, and the Wine tests, whose Windows program is cross-built
+# without sanitizers and whose interpreter side the sound tests here already cover.
+echo "== sanitize: running the tests (all but the packaging and wine labels)"
 status=0
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -LE 'packaging' "$@" || status=$?
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -LE 'packaging|wine' "$@" || status=$?
 
 if [ -n "$(ls -A "$reports")" ]; then
   status=1

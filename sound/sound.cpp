@@ -1,21 +1,22 @@
-// The sound module: the exact command strings of each cue operation, in their order.
+// The sound module: each cue operation sends the command strings of runtime/mci_commands.h.
 #include "sound/sound.h"
 
 #include "runtime/dialogs.h"
 #include "runtime/mci.h"
+#include "runtime/mci_commands.h"
 
-#include <array>
-#include <cstring>
+#include <string_view>
 
-struct Sound::ReplyBuffer {
-    // One more than the length, so that the blanks stay terminated whatever comes back.
-    std::array<char, kReplyLength + 1> text;
-    ReplyBuffer()
-    {
-        std::memset(text.data(), ' ', kReplyLength);
-        text[kReplyLength] = '\0';
-    }
+struct Sound::ReplyBuffer : mcicmd::ReplyBuffer {
 };
+static_assert(Sound::kReplyLength == mcicmd::kReplyLength);
+
+namespace {
+QString fromTable(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+} // namespace
 
 Sound::Sound(Mci& mci, Dialogs& dialogs) : mci_(mci), dialogs_(dialogs)
 {
@@ -38,24 +39,22 @@ void Sound::PlayWave(const QString& file)
         return;
     StopWave();
     ReplyBuffer reply;
-    if (send(QStringLiteral("open waveaudio!") + file + QStringLiteral(" alias sound"), reply) != 0)
+    if (send(fromTable(mcicmd::kOpenPrefix) + file + fromTable(mcicmd::kOpenSuffix), reply) != 0)
         dialogs_.msgBox(parent_, QStringLiteral("PlayWave Error!"), MsgIcon::None, QString());
     // Sent even after a failed open; it then fails in turn, unseen.
-    send(QStringLiteral("play sound"), reply);
+    send(fromTable(mcicmd::kPlay), reply);
 }
 
 void Sound::StopWave()
 {
     ReplyBuffer reply;
-    send(QStringLiteral("stop sound"), reply);
-    send(QStringLiteral("close sound"), reply);
+    for (const std::string_view command : mcicmd::kStopWave)
+        send(fromTable(command), reply);
 }
 
 void Sound::StopAllSound()
 {
     ReplyBuffer reply;
-    send(QStringLiteral("stop sound"), reply);
-    send(QStringLiteral("stop midi"), reply);
-    send(QStringLiteral("close sound"), reply);
-    send(QStringLiteral("close midi"), reply);
+    for (const std::string_view command : mcicmd::kStopAllSound)
+        send(fromTable(command), reply);
 }
