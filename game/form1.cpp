@@ -2,9 +2,11 @@
 #include "game/form1.h"
 
 #include "game/rules.h"
+#include "game/selection.h"
 #include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
 #include "runtime/dialogs.h"
+#include "runtime/keys.h"
 #include "runtime/label.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
@@ -13,11 +15,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +81,14 @@ void setTextColour(QLabel* label, const QColor& colour)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
+}
+
+// Every change of a name is told to assistive technology, and a screen reader speaks the focus's
+// new name: an unchanged name is not set again.
+void setAccessibleNameOnce(QWidget* widget, const QString& name)
+{
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
 }
 
 QLabel* makeImage(QWidget* parent, const QRect& geometry)
@@ -177,6 +190,8 @@ void Form1::buildControls()
             cell->setObjectName(QStringLiteral("picLine%1(%2)").arg(line).arg(i));
             cell->setGeometry(tw(kCellX[i], kLineY[line - 1], kCellSize, kCellSize));
             cell->setBackground(kBlack);
+            cell->setAccessibleRole(QAccessible::Graphic);
+            cell->setFocusPolicy(Qt::NoFocus);
             picLine(line)[i] = cell;
             if (line > kLines)
                 continue; // the secret line takes no pieces
@@ -207,6 +222,8 @@ void Form1::buildControls()
             peg->setObjectName(QStringLiteral("imgAns%1(%2)").arg(line).arg(u));
             peg->setGeometry(tw(kPegX[u], kPegY[line - 1], kPegSize, kPegSize));
             peg->setAttribute(Qt::WA_TransparentForMouseEvents);
+            // The first peg of a line also reads out the line's result when it is scored.
+            peg->setAccessibleRole(u == 0 ? QAccessible::Notification : QAccessible::Graphic);
             imgAns(line)[u] = peg;
         }
     }
@@ -225,6 +242,7 @@ void Form1::buildControls()
         slot->setGeometry(tw(30 + 480 * i, 30, kCellSize, kCellSize).translated(inside));
         slot->setBackground(kBlack);
         slot->setDragPiece(i);
+        slot->setAccessibleRole(QAccessible::Graphic);
         slot->setCursor(Qt::OpenHandCursor);
         connect(slot, &PictureBox::mouseMoved, this, [this, i] { picColor_MouseMove(i); });
         picColor[i] = slot;
@@ -391,6 +409,12 @@ void Form1::newGame()
     mnuTime->setText(QStringLiteral("00:00 [00:00]"));
     picMax->hide();
     Timer1->start();
+    // The board takes the keyboard focus at its leftmost cell; nothing of it shows until the
+    // player uses the board's keys.
+    selected_ = 0;
+    keysUsed_ = false;
+    showSelection(false);
+    picLine(state_.nLine)[selected_]->setFocus(Qt::OtherFocusReason);
 }
 
 void Form1::setPlayingControls(bool playing)
@@ -422,6 +446,7 @@ bool Form1::picLine_DragDrop(int line, int index, int piece)
     setCell(picLine(line)[index], piece);
     clearCell(picColor[piece]);
     state_.guess(line, index) = piece;
+    showSelection(false);
     for (int i = 0; i < kCells; ++i)
         if (state_.guess(line, i) == kEmpty)
             return true;
@@ -455,10 +480,22 @@ void Form1::completeLine(int line)
         peg->setPicture(red ? imgB : imgW);
         peg->setAccessibleName(red ? QStringLiteral("ถูกตัว ถูกตำแหน่ง") : QStringLiteral("ถูกตัว"));
     }
+    // What a sighted player reads off the pegs.
+    imgAns(line)[0]->setAccessibleName(lineResultText(line, score));
     RestorePalette();
+    const bool boardHadFocus = focusWidget() == picLine(line)[selected_];
     const LineOutcome outcome = advanceLine(state_, line, score);
     if (line < kLines && state_.nMaxLine == kLines)
         picMax->hide();
+    if (outcome == LineOutcome::Continue) {
+        selected_ = 0;
+        showSelection(false);
+        if (boardHadFocus)
+            picLine(state_.nLine)[selected_]->setFocus(Qt::OtherFocusReason);
+    }
+    // Read out once the focus has moved on: a screen reader cuts off what it was saying for
+    // the latest news, and the result is what the player waits for.
+    imgAns(line)[0]->announce();
     if (outcome == LineOutcome::Win)
         GameEnd();
     else if (outcome == LineOutcome::Lose)
@@ -474,6 +511,72 @@ void Form1::picLine_DblClick(int line, int index)
     const int p = state_.guess(line, index);
     setCell(picColor[p], p); // the piece returns to its slot
     state_.guess(line, index) = kEmpty;
+    showSelection(false);
+}
+
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    if (!boardKey(event))
+        QMainWindow::keyPressEvent(event);
+}
+
+bool Form1::boardKey(QKeyEvent* event)
+{
+    const int slot = paletteSlotForKey(*event);
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool takeBack = plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete);
+    const bool move = plain && (key == Qt::Key_Left || key == Qt::Key_Right);
+    if ((slot < 0 && !takeBack && !move) || !state_.bPlaying)
+        return false;
+    event->accept();
+    keysUsed_ = true;
+    const int line = state_.nLine;
+    // A completed line waiting to be scored takes nothing more, as a drop would not.
+    if (pendingLine_ == 0) {
+        // The same ways in as the mouse's: a drop of the piece, a double-click on the cell.
+        if (slot >= 0) {
+            if (picLine_DragDrop(line, selected_, slot) && pendingLine_ == 0)
+                selected_ = cellAfterPlacing(state_, line, selected_);
+        } else if (takeBack) {
+            const int cell = cellToTakeBack(state_, line, selected_);
+            if (cell >= 0) {
+                selected_ = cell;
+                picLine_DblClick(line, cell);
+            }
+        } else {
+            selected_ = std::clamp(selected_ + (key == Qt::Key_Left ? -1 : 1), 0, kCells - 1);
+        }
+    }
+    showSelection(true);
+    picLine(state_.nLine)[selected_]->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QString Form1::cellName(int line, int cell) const
+{
+    const int piece = state_.guess(line, cell);
+    return piece == kEmpty ? QString() : vColorName.value(piece);
+}
+
+void Form1::showSelection(bool fromKeys)
+{
+    const int line = state_.nLine;
+    if (namedLine_ != 0 && (namedLine_ != line || namedCell_ != selected_)) {
+        PictureBox* old = picLine(namedLine_)[namedCell_];
+        old->setSelected(false);
+        old->setFocusPolicy(Qt::NoFocus);
+        setAccessibleNameOnce(old, cellName(namedLine_, namedCell_));
+    }
+    namedLine_ = line;
+    namedCell_ = selected_;
+    PictureBox* cell = picLine(line)[selected_];
+    cell->setSelected(keysUsed_ && state_.bPlaying);
+    // Tab reaches the board at its selected cell, and a click does not move the focus there.
+    cell->setFocusPolicy(Qt::TabFocus);
+    setAccessibleNameOnce(cell, selectedCellText(state_, vColorName, line, selected_));
+    if (fromKeys && state_.guess(line, selected_) != kEmpty)
+        Label2->setText(vColorName.value(state_.guess(line, selected_)));
 }
 
 void Form1::picLine_MouseMove(int line, int index)
@@ -537,6 +640,7 @@ void Form1::GameEnd()
                     MsgIcon::Information, kTitle);
     ending_ = false;
     state_.bPlaying = false;
+    showSelection(false);
     Timer1->stop();
     HiScoreNewEntry(mnuTime->text(), dialogs_, this);
     RestorePalette();
@@ -557,6 +661,7 @@ void Form1::GameOver()
                     MsgIcon::Information, kTitle);
     ending_ = false;
     state_.bPlaying = false;
+    showSelection(false);
     RestorePalette();
     setPlayingControls(false);
     Timer1->stop();

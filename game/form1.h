@@ -16,6 +16,7 @@ class Dialogs;
 class Mci;
 class PictureBox;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -41,6 +42,11 @@ public:
     void picColor_MouseMove(int index);
     void Form_MouseMove();
     void Timer1_Timer();
+
+    // Keyboard play: a key of the board, handled or not (see the README for the keys).
+    bool boardKey(QKeyEvent* event);
+    // The cell of the current line that the board's keys act on, 0..3.
+    int selectedCell() const { return selected_; }
 
     // The two endings: the code was found; the player gave up or ran out of lines.
     void GameEnd();
@@ -87,6 +93,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
@@ -101,6 +108,12 @@ private:
     void setPlayingControls(bool playing);
     void setCell(PictureBox* cell, int piece);
     void clearCell(PictureBox* cell);
+    // Moves the selection to a cell of the current line and shows it as it now stands.
+    // Shows the selection as it now stands: its frame once keys are in use and while a game
+    // runs, its spoken name, and Tab's way to it. From the keys, the name of its piece too.
+    void showSelection(bool fromKeys);
+    // The name a cell carries for assistive technology when it is not the selection.
+    QString cellName(int line, int cell) const;
 
     Dialogs& dialogs_;
     Sound sound_;
@@ -118,4 +131,11 @@ private:
     // Counts the games started: a handler that opened a message knows whether its game is
     // still the one on the board.
     int game_ = 0;
+    // Keyboard play: the selected cell of the current line, and whether the player has used
+    // the board's keys in this game (until then nothing of the selection shows).
+    int selected_ = 0;
+    bool keysUsed_ = false;
+    // The cell that carries the selection's spoken name (line 0: none yet).
+    int namedLine_ = 0;
+    int namedCell_ = 0;
 };

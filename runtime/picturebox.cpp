@@ -1,6 +1,7 @@
 // The picture box of the game's window.
 #include "runtime/picturebox.h"
 
+#include <QAccessibleWidget>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,9 +18,54 @@ int pieceFromMime(const QMimeData* mime)
     return ok && piece >= 0 && piece <= 7 ? piece : -1;
 }
 
+namespace {
+
+// The clock's light yellow.
+const QColor kSelectionColour(0xFF, 0xFF, 0x80);
+
+class PictureBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box), box_(box) {}
+    QAccessible::Role role() const override { return box_->accessibleRole(); }
+
+private:
+    PictureBox* box_;
+};
+
+QAccessibleInterface* pictureBoxAccessible(const QString& className, QObject* object)
+{
+    if (className == u"PictureBox")
+        if (auto* box = qobject_cast<PictureBox*>(object))
+            return new PictureBoxAccessible(box);
+    return nullptr;
+}
+
+} // namespace
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(pictureBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setMouseTracking(true);
+}
+
+void PictureBox::setSelected(bool on)
+{
+    if (selected_ == on)
+        return;
+    selected_ = on;
+    update();
+}
+
+void PictureBox::announce()
+{
+    // Qt speaks no notice of its own to the Linux accessibility bus; a notice that starts
+    // showing is what a screen reader reads out unasked.
+    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 void PictureBox::setPicture(const QPixmap& picture)
@@ -63,6 +109,10 @@ void PictureBox::paintEvent(QPaintEvent*)
     if (border_) {
         p.setPen(QColor(0x80, 0x80, 0x80));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (selected_) {
+        p.setPen(kSelectionColour);
+        p.drawRect(inner.adjusted(0, 0, -1, -1));
     }
 }
 

@@ -2,6 +2,7 @@
 // piece, accept a dropped piece, and reports double-clicks and pointer movement.
 #pragma once
 
+#include <QAccessible>
 #include <QPixmap>
 #include <QWidget>
 
@@ -33,6 +34,18 @@ public:
     // Asked while a piece hovers over the box; a box without it takes no drops.
     void setDropFilter(std::function<bool(int piece)> filter);
 
+    // A thin light-yellow frame inside the box: the cell that the board's keys act on.
+    void setSelected(bool on);
+    bool isSelected() const { return selected_; }
+
+    // What the box is to assistive technology: a picture, a cell of the board, a notice. Set it
+    // before anything asks; the default is a plain part of the window.
+    void setAccessibleRole(QAccessible::Role role) { role_ = role; }
+    QAccessible::Role accessibleRole() const { return role_; }
+    // Tells assistive technology that the box's text has just appeared, so that a screen reader
+    // speaks it as it speaks a notice.
+    void announce();
+
 signals:
     void pieceDropped(int piece);
     void doubleClicked();
@@ -52,6 +65,8 @@ private:
 
     QPixmap picture_;
     bool border_ = false;
+    bool selected_ = false;
+    QAccessible::Role role_ = QAccessible::Client;
     int dragPiece_ = -1;
     std::function<bool(int)> dropFilter_;
 };
