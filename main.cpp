@@ -10,6 +10,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrask"));
+#ifdef TOVRASK_APP_ID
+    // The desktop entry the window belongs to, by the name it is installed under.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TOVRASK_APP_ID));
+#endif
     QtDialogs dialogs;
     const auto mci = createSystemMci();
     SystemClock clock;

@@ -1,5 +1,6 @@
 # Install step for the desktop entry: its Exec line names the launcher by the prefix being installed to.
-# Set by the caller: TOVRASK_DESKTOP_TEMPLATE, TOVRASK_DESKTOP_WORKDIR, TOVRASK_BINDIR, TOVRASK_DATADIR.
+# Set by the caller: TOVRASK_DESKTOP_TEMPLATE, TOVRASK_DESKTOP_WORKDIR, TOVRASK_DESKTOP_NAME (the file's
+# name), TOVRASK_BINDIR, TOVRASK_DATADIR.
 
 if(IS_ABSOLUTE "${TOVRASK_BINDIR}")
   set(launcher "${TOVRASK_BINDIR}/tovrask")
@@ -29,7 +30,7 @@ set(TOVRASK_DESKTOP_EXEC "${exec}")
 
 # One work file per destination, so that installs to several prefixes at once do not share it.
 string(MD5 key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
-set(entry "${TOVRASK_DESKTOP_WORKDIR}/${key}/tovrask.desktop")
+set(entry "${TOVRASK_DESKTOP_WORKDIR}/${key}/${TOVRASK_DESKTOP_NAME}")
 configure_file("${TOVRASK_DESKTOP_TEMPLATE}" "${entry}" @ONLY)
 if(IS_ABSOLUTE "${TOVRASK_DATADIR}")
   set(destination "${TOVRASK_DATADIR}/applications")

@@ -18,16 +18,7 @@ cleanup() {
 make_work
 trap cleanup EXIT
 
-# Build the package from the build directory into the work folder.
-cd "$PKGTEST_BUILD_DIR"
-if ! "$PKGTEST_CPACK" -G DEB -B "$work/package" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log" >&2
-    echo "FAIL: cpack -G DEB" >&2
-    exit 1
-fi
-debs=("$work"/package/tovrask_*.deb)
-[ "${#debs[@]}" = 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single tovrask_*.deb" >&2; exit 1; }
-deb=${debs[0]}
+build_deb
 
 # The control fields a player's apt relies on.
 check "package name is tovrask" test "$(dpkg-deb -f "$deb" Package)" = tovrask
@@ -52,8 +43,12 @@ if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout
     exit 1
 fi
 pass "apt-get install ./$(basename "$deb")"
-entry=/usr/share/applications/tovrask.desktop
-check "launcher is on PATH at /usr/bin/tovrask" test "$(command -v tovrask)" = /usr/bin/tovrask
+# The player's command is in /usr/games, which is on an ordinary user's PATH (not on root's).
+user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs)
+check "a player's PATH finds the launcher at /usr/games/tovrask" \
+    test "$(env PATH="$user_path" sh -c 'command -v tovrask')" = /usr/games/tovrask
+check "nothing of the game is in /usr/bin" test ! -e /usr/bin/tovrask
+entry=/usr/share/applications/$PKGTEST_APP_ID.desktop
 check "desktop entry is installed" test -f "$entry"
 
 # Start the game as a player would from the menu: the entry's Exec command, a fresh data folder.
@@ -102,6 +97,6 @@ else
     fail "apt-get remove tovrask"
 fi
 installed_here=no
-check "removal takes the launcher and the game away" test ! -e /usr/bin/tovrask -a ! -e /usr/libexec/tovrask/tovrask
+check "removal takes the launcher and the game away" test ! -e /usr/games/tovrask -a ! -e /usr/libexec/tovrask/tovrask
 check "removal leaves the player's hall of fame alone" test -f "$data/HISCORE.TXT"
 finish

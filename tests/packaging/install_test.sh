@@ -8,10 +8,10 @@ install_to "$prefix"
 bin="$prefix/$PKGTEST_BINDIR/tovrask"
 game="$prefix/$PKGTEST_GAMEDIR/tovrask"
 data="$prefix/$PKGTEST_DATADIR/tovrask"
-entry="$prefix/$PKGTEST_DATADIR/applications/tovrask.desktop"
+entry="$prefix/$PKGTEST_DATADIR/applications/$PKGTEST_APP_ID.desktop"
 icons="$prefix/$PKGTEST_DATADIR/icons/hicolor"
 
-# The game itself sits out of PATH, the launcher in bin/.
+# The game itself sits out of PATH, the launcher in the prefix's bin/.
 check "game binary is an executable ELF file" test -x "$game" -a "$(head -c4 "$game" | od -An -c | tr -d ' ')" = '177ELF'
 check "launcher is an executable sh script" test -x "$bin" -a "$(head -n1 "$bin")" = '#!/bin/sh'
 check "launcher parses as POSIX sh" sh -n "$bin"
@@ -37,8 +37,6 @@ if command -v desktop-file-validate >/dev/null; then
 else
     fail "desktop-file-validate is missing (scripts/deps.sh --test installs desktop-file-utils)"
 fi
-# Thai letters are U+0E01..U+0E5B: in UTF-8 they start with the bytes E0 B8 or E0 B9.
-is_thai() { LC_ALL=C grep -q $'\xe0[\xb8\xb9]' <<<"$1"; }
 check "Name[th] is set" test -n "$(desktop_value "$entry" 'Name[th]')"
 check "Comment[th] is Thai" is_thai "$(desktop_value "$entry" 'Comment[th]')"
 check "GenericName[th] is Thai" is_thai "$(desktop_value "$entry" 'GenericName[th]')"

@@ -14,6 +14,11 @@ finish() {
     echo "all checks passed"
 }
 
+# require COMMAND PACKAGE: fails the test at once when COMMAND is missing, naming its Debian package.
+require() {
+    command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (scripts/deps.sh --test installs $2)" >&2; exit 1; }
+}
+
 # A work folder whose name has spaces, as a player's might, removed when the test ends.
 make_work() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/tovrask pkg.XXXXXX")
@@ -31,6 +36,19 @@ install_to() {
         echo "FAIL: cmake --install into $1" >&2
         exit 1
     fi
+}
+
+# build_deb: builds the Debian package from the build directory into the work folder and sets deb
+# to its path, failing the test with cpack's log when it cannot. Needs no root.
+build_deb() {
+    if ! (cd "$PKGTEST_BUILD_DIR" && "$PKGTEST_CPACK" -G DEB -B "$work/package") >"$work/cpack.log" 2>&1; then
+        cat "$work/cpack.log" >&2
+        echo "FAIL: cpack -G DEB" >&2
+        exit 1
+    fi
+    local debs=("$work"/package/tovrask_*.deb)
+    [ "${#debs[@]}" = 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single tovrask_*.deb" >&2; exit 1; }
+    deb=${debs[0]}
 }
 
 # desktop_value FILE KEY: the value of KEY in the [Desktop Entry] group.
@@ -53,6 +71,9 @@ desktop_exec_words() {
     eval "set -- $value"
     printf '%s\n' "$@"
 }
+
+# is_thai TEXT: whether TEXT has a Thai letter (U+0E01..U+0E5B: in UTF-8, the bytes E0 B8 or E0 B9).
+is_thai() { LC_ALL=C grep -q $'\xe0[\xb8\xb9]' <<<"$1"; }
 
 # png_size FILE: "WIDTH HEIGHT" from the PNG header, or nothing for a file that is no PNG.
 png_size() {
