@@ -24,14 +24,16 @@ int topRowScanCodeOfKey1()
 int paletteSlotForKey(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+    // The Thai layout has its digits on the shifted top row.
+    const QString text = event.text();
+    if ((held & ~Qt::ShiftModifier) == Qt::NoModifier && text.size() == 1
+        && text[0] >= QChar(0x0E51) && text[0] <= QChar(0x0E58))
+        return text[0].unicode() - 0x0E51; // ๑ .. ๘
     if (held != Qt::NoModifier)
         return -1;
     const int key = event.key();
     if (key >= Qt::Key_1 && key <= Qt::Key_8)
         return key - Qt::Key_1;
-    const QString text = event.text();
-    if (text.size() == 1 && text[0] >= QChar(0x0E51) && text[0] <= QChar(0x0E58))
-        return text[0].unicode() - 0x0E51; // ๑ .. ๘
     // The keypad's keys without Num Lock are arrows and the like; only the top row is meant.
     const int first = topRowScanCodeOfKey1();
     const int code = static_cast<int>(event.nativeScanCode());

@@ -30,10 +30,11 @@ void type(Fixture& f, const QString& key)
         QTest::keyClick(target, Qt::Key_Delete);
     else if (key.startsWith(u"KP")) // the keypad
         QTest::keyClick(target, Qt::Key(Qt::Key_0 + key.mid(2).toInt()), Qt::KeypadModifier);
-    else if (key.startsWith(u"TH")) { // a Thai digit, ๑ to ๘
-        const QChar digit(0x0E50 + key.mid(2).toInt());
+    else if (key.startsWith(u"TH") || key.startsWith(u"STH")) { // a Thai digit, ๑ to ๘
+        const bool shift = key.startsWith(u'S'); // as the Thai layout types them
+        const QChar digit(0x0E50 + key.mid(shift ? 3 : 2).toInt());
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key(digit.unicode()), QString(digit),
-                            Qt::NoModifier);
+                            shift ? Qt::ShiftModifier : Qt::NoModifier);
     } else if (key.startsWith(u"S")) // with Shift held
         QTest::keyClick(target, Qt::Key(Qt::Key_0 + key.mid(1).toInt()), Qt::ShiftModifier);
     else
@@ -103,6 +104,7 @@ void TstKeys::keysOnLine1_data()
     QTest::newRow("the wrap skips filled cells") << "1 R R 2" << "0 - - 1" << 1;
     QTest::newRow("keypad digits") << "KP2 KP7" << "1 6 - -" << 2;
     QTest::newRow("Thai digits") << "TH4 TH6" << "3 5 - -" << 2;
+    QTest::newRow("Thai digits typed with Shift") << "STH1 STH8" << "0 7 - -" << 2;
     QTest::newRow("a digit with Shift is no digit") << "S3" << "- - - -" << 0;
     QTest::newRow("9 and 0 are no slot") << "9 0" << "- - - -" << 0;
     QTest::newRow("a filled cell takes nothing") << "1 L 2" << "0 - - -" << 0;
