@@ -33,6 +33,18 @@ int displayCount()
     return ok && count > 0 ? count : 6;
 }
 
+void pause(int ms)
+{
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+QString pointArgs(QPoint p)
+{
+    return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y());
+}
+
+} // namespace
+
 void stopProcess(std::unique_ptr<QProcess>& process)
 {
     if (!process)
@@ -47,18 +59,6 @@ void stopProcess(std::unique_ptr<QProcess>& process)
     process.reset();
 }
 
-void pause(int ms)
-{
-    QThread::msleep(static_cast<unsigned long>(ms));
-}
-
-QString pointArgs(QPoint p)
-{
-    return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y());
-}
-
-} // namespace
-
 Desktop::Desktop() = default;
 
 Desktop::~Desktop()
@@ -68,7 +68,7 @@ Desktop::~Desktop()
 
 std::unique_ptr<QProcess> Desktop::launch(const QString& program, const QStringList& args,
                                           const QProcessEnvironment& env,
-                                          const QString& workingDir) const
+                                          const QString& workingDir, OnTestDeath onDeath) const
 {
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
@@ -78,7 +78,8 @@ std::unique_ptr<QProcess> Desktop::launch(const QString& program, const QStringL
         process->setWorkingDirectory(workingDir);
 #ifdef Q_OS_LINUX
     // A test program that crashes or is killed by CTest's timeout takes its children with it.
-    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    const int signal = onDeath == OnTestDeath::Terminate ? SIGTERM : SIGKILL;
+    process->setChildProcessModifier([signal] { ::prctl(PR_SET_PDEATHSIG, signal); });
 #endif
     process->start();
     return process;
@@ -250,8 +251,9 @@ bool Game::start(QString* error)
             continue;
         QFile::copy(file.filePath(), runDir_.filePath(file.fileName()));
     }
-    process_ = desktop_.launch(QStringLiteral(TOVRASK_BINARY), {}, desktop_.environment(),
-                               runDir_.path());
+    QProcessEnvironment env = desktop_.environment();
+    env.insert(extraEnvironment_);
+    process_ = desktop_.launch(QStringLiteral(TOVRASK_BINARY), {}, env, runDir_.path());
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
     if (!process_->waitForStarted(5000)) {
         *error = QStringLiteral("the game did not start: ") + process_->errorString();

@@ -15,6 +15,10 @@
 
 namespace e2e {
 
+// What a launched program gets when the test program dies: killed outright, or asked to end,
+// for a program that must first stop the programs it started itself.
+enum class OnTestDeath { Kill, Terminate };
+
 // A display of its own: Xvfb on the first free number of a small range, and a window manager so
 // that focus and the window's size hints behave as on a desktop. Everything it started stops
 // with it, also when the test program dies.
@@ -40,7 +44,8 @@ public:
     // Starts a program on this display that stops with the desktop.
     std::unique_ptr<QProcess> launch(const QString& program, const QStringList& args,
                                      const QProcessEnvironment& env,
-                                     const QString& workingDir = QString()) const;
+                                     const QString& workingDir = QString(),
+                                     OnTestDeath onDeath = OnTestDeath::Kill) const;
 
 private:
     bool startServer(int number, QString* error);
@@ -61,6 +66,8 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Variables the game gets on top of the desktop's, from its next start on.
+    void addEnvironment(const QProcessEnvironment& extra) { extraEnvironment_.insert(extra); }
     bool start(QString* error);
     void stop();
     bool running() const;
@@ -100,6 +107,7 @@ private:
     QPoint screen(QPoint at) const { return central_ + at; }
 
     const Desktop& desktop_;
+    QProcessEnvironment extraEnvironment_;
     QTemporaryDir runDir_;
     std::unique_ptr<QProcess> process_;
     QString window_;
@@ -107,6 +115,9 @@ private:
     QPoint central_;
     int menuBarHeight_ = 0;
 };
+
+// Ends a process started by Desktop::launch(): asked first, killed when it does not listen.
+void stopProcess(std::unique_ptr<QProcess>& process);
 
 // The picture in PNG bytes a helper program printed, in the format screenshots are compared in;
 // null when the bytes are no PNG.

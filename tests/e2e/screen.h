@@ -23,6 +23,8 @@ constexpr QRect kCmdStart{0 + 8, 188 + 42, 117, 23};
 constexpr QRect kCmdHint{0 + 8, 188 + 66, 117, 23};
 constexpr QRect kBoard{142, 8, 207, 417};
 constexpr QRect kPalettePanel{142, 432, 261, 53};
+// The piece name under the palette, inside the panel's border (60, 480 twips, 3735 x 225).
+constexpr QRect kLabel2{142 + 1 + 4, 432 + 1 + 32, 249, 15};
 
 // Cell i of line 1..8, and of the secret line 9.
 QRect cell(int line, int i);

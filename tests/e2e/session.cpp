@@ -103,6 +103,20 @@ bool Session::paletteFull(const Shot& shot) const
 void Session::dragPiece(int piece, int line, int cell)
 {
     game_->drag(layout::centre(layout::slot(piece)), layout::centre(layout::cell(line, cell)));
+    // A press that comes while the game is still busy with the last drop is lost (more so on a
+    // loaded machine or a sanitized build): the next drag waits until this drop shows (its slot
+    // empty, or the cell filled, which a fourth piece leaves while the palette refills), or a
+    // short while for a drop the game refuses.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000) {
+        const Shot shot(desktop_->screenshot(), game_->central());
+        if (!shot.isNull()
+            && (isBlack(shot.block(layout::slot(piece)))
+                || !isBlack(shot.block(layout::cell(line, cell)))))
+            return;
+        QThread::msleep(30);
+    }
 }
 
 } // namespace e2e

@@ -41,7 +41,8 @@ protected:
     // The eight palette pictures, read while every piece is in its slot.
     bool readPalette(const Shot& shot);
     bool paletteFull(const Shot& shot) const;
-    // A real mouse drag from the piece's palette slot to a cell of a line.
+    // A real mouse drag from the piece's palette slot to a cell of a line; returns once the drop
+    // shows, or after a second for a drop that the game does not take.
     void dragPiece(int piece, int line, int cell);
 
     std::unique_ptr<Desktop> desktop_;

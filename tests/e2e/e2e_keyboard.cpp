@@ -1,0 +1,413 @@
+// The real game under Xvfb played by keys alone, with no pointer at all, and read as a screen
+// reader reads it: the focus, each line's result and the endings off the accessibility bus, the
+// selection's frame and the name under the palette off the screen.
+#include "a11y.h"
+#include "desktop.h"
+#include "screen.h"
+#include "session.h"
+#include "solver.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+using namespace e2e;
+
+namespace {
+
+const QString kApp = QStringLiteral("Tovrask");
+const QString kWinText = QStringLiteral("เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า");
+const QColor kLightYellow(0xFF, 0xFF, 0x80);
+// Every pixel of the one-pixel ring just inside a 27-pixel cell.
+constexpr int kFrameRing = 4 * 27 - 4;
+
+// On the Thai (Kedmanee) layout the top row's keys 1 to 8 type these, unshifted.
+const std::array<QString, 8> kThaiTopRow{
+    QStringLiteral("Thai_lakkhangyao"), QStringLiteral("slash"),
+    QStringLiteral("minus"),            QStringLiteral("Thai_phosamphao"),
+    QStringLiteral("Thai_thothung"),    QStringLiteral("Thai_sarau"),
+    QStringLiteral("Thai_saraue"),      QStringLiteral("Thai_khokhwai")};
+
+// Light-yellow pixels on the ring just inside a cell, where the selection's frame is drawn.
+int frameOn(const Shot& shot, int line, int cell)
+{
+    const QImage block = shot.block(layout::cell(line, cell));
+    int n = 0;
+    for (int y = 0; y < block.height(); ++y)
+        for (int x = 0; x < block.width(); ++x)
+            if ((x == 0 || y == 0 || x == block.width() - 1 || y == block.height() - 1)
+                && block.pixelColor(x, y) == kLightYellow)
+                ++n;
+    return n;
+}
+
+QString cellText(int line, int cell, const QString& piece)
+{
+    return QStringLiteral("แถว %1 ช่อง %2: %3").arg(line).arg(cell + 1).arg(piece);
+}
+
+} // namespace
+
+class TestE2eKeyboard : public Session {
+    Q_OBJECT
+
+private:
+    QPoint onScreen(const QRect& part) const { return game_->central() + part.center(); }
+    // The name of the object of this role that a sighted player sees at `part`; empty when
+    // there is none.
+    QString nameAt(const AccessibleTree& tree, const QRect& part, const QString& role) const;
+    // Waits until the focused object is the cell at `line`, `cell` with this name, and checks it.
+    void expectFocus(int line, int cell, const QString& name);
+    // The names of the eight palette pieces, slot 0 first, as the bus gives them.
+    void readPieceNames();
+    int pieceNamed(const QString& name) const
+    {
+        return static_cast<int>(pieceNames_.indexOf(name));
+    }
+    // A line as the player would say it: the pieces' names, cell 1 first.
+    QString namesOf(const Code& code) const;
+    // The line's result as the bus gives it on the line's first peg, once it is scored.
+    void readResult(int line, Answer* answer);
+
+    std::unique_ptr<AccessibilityBus> bus_;
+    QStringList pieceNames_;
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void keyboardWinReadAloud();
+    void thaiLayoutTopRow();
+};
+
+void TestE2eKeyboard::initTestCase()
+{
+    requireTools({"dbus-daemon", "setxkbmap", "xkbcomp"});
+}
+
+void TestE2eKeyboard::init()
+{
+    pieceNames_.clear();
+    openDesktop();
+    if (QTest::currentTestFailed())
+        return;
+    bus_ = std::make_unique<AccessibilityBus>(*desktop_);
+    QString error;
+    QVERIFY2(bus_->start(&error), qPrintable(error));
+    // Listening before the game starts: Qt sends only the events someone has asked for.
+    QVERIFY2(bus_->listen(&error), qPrintable(error));
+    game_->addEnvironment(bus_->clientEnvironment());
+    launchGame(QStringLiteral("window-up"));
+    if (QTest::currentTestFailed())
+        return;
+    readPieceNames();
+}
+
+void TestE2eKeyboard::cleanup()
+{
+    if (game_)
+        game_->stop();
+    if (bus_) {
+        QString error;
+        const bool ended = bus_->stop(&error);
+        const QList<qint64> left = bus_->processesOnBus();
+        bus_.reset();
+        QVERIFY2(ended, qPrintable(error));
+        QVERIFY2(left.isEmpty(), "a process of the test's session bus outlived it");
+    }
+    closeDesktop();
+}
+
+QString TestE2eKeyboard::nameAt(const AccessibleTree& tree, const QRect& part,
+                                const QString& role) const
+{
+    const AccessibleNode* node = tree.at(onScreen(part), role);
+    return node ? node->name : QString();
+}
+
+void TestE2eKeyboard::expectFocus(int line, int cell, const QString& name)
+{
+    const QRect where = layout::cell(line, cell).translated(game_->central());
+    auto holds = [&](const AccessibleTree& t) {
+        const AccessibleNode* f = t.focused();
+        return f && f->name == name;
+    };
+    const AccessibleTree tree = bus_->waitForTree(kApp, holds, 5000);
+    const AccessibleNode* focused = tree.focused();
+    QVERIFY2(holds(tree), qPrintable(QStringLiteral("the focus is not on \"%1\" but on \"%2\"")
+                                         .arg(name, focused ? focused->name : QString())));
+    // What the screen reader names is the cell the sighted player sees there.
+    QCOMPARE(focused->role, QStringLiteral("image"));
+    QCOMPARE(focused->extents, where);
+}
+
+void TestE2eKeyboard::readPieceNames()
+{
+    const AccessibleTree tree = bus_->waitForTree(kApp, [](const AccessibleTree&) { return true; },
+                                                  5000);
+    QVERIFY2(!tree.isEmpty(), "the game is not on the accessibility bus");
+    for (int i = 0; i < 8; ++i) {
+        const QString name = nameAt(tree, layout::slot(i), QStringLiteral("image"));
+        QVERIFY2(!name.isEmpty() && !pieceNames_.contains(name),
+                 qPrintable(QStringLiteral("palette slot %1 reads \"%2\"").arg(i).arg(name)));
+        pieceNames_ << name;
+    }
+}
+
+QString TestE2eKeyboard::namesOf(const Code& code) const
+{
+    QStringList names;
+    for (int piece : code)
+        names << pieceNames_.value(piece);
+    return names.join(u' ');
+}
+
+void TestE2eKeyboard::readResult(int line, Answer* answer)
+{
+    const QRect peg = layout::peg(line, 0);
+    const AccessibleTree tree = bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
+        return !nameAt(t, peg, QStringLiteral("notification")).isEmpty();
+    }, 5000);
+    const QString result = nameAt(tree, peg, QStringLiteral("notification"));
+    const QRegularExpression form(QStringLiteral("^แถว (\\d+): แดง (\\d) เหลือง (\\d)$"));
+    const QRegularExpressionMatch m = form.match(result);
+    QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("line %1's first peg reads \"%2\"")
+                                          .arg(line).arg(result)));
+    QCOMPARE(m.captured(1).toInt(), line);
+    answer->exact = m.captured(2).toInt();
+    answer->common = answer->exact + m.captured(3).toInt();
+    QVERIFY(answer->common <= 4);
+    // The screen reader is told when it appears, with the text already in place.
+    const bool heard = bus_->waitForEvent([&](const AccessibleEvent& e) {
+        return e.type == u"object:state-changed:showing" && e.detail == 1
+            && e.role == u"notification" && e.name == result;
+    }, 3000);
+    QVERIFY2(heard, qPrintable(QStringLiteral("no \"showing\" event for \"%1\"").arg(result)));
+}
+
+void TestE2eKeyboard::keyboardWinReadAloud()
+{
+    // F2 puts the focus on the first cell, unframed; digits of the top row and the keypad fill
+    // the lines the solver picks, each result is read off the bus and fed back, until the win
+    // message; the frame shows from the first key, Left onto a filled cell names its piece under
+    // the palette, and the revealed code and the clock read as the game ended.
+    QVERIFY2(readPalette(shoot(QStringLiteral("idle"))),
+             "the palette does not show eight portraits");
+    QElapsedTimer played;
+    played.start();
+    game_->key(QStringLiteral("F2"));
+    expectFocus(1, 0, cellText(1, 0, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    // The game has started and painted its hidden code; still no frame before a board key.
+    waitForScreen(QString(), [](const Shot& s) { return !isBlack(s.block(layout::cell(9, 0))); });
+    QThread::msleep(300);
+    const Shot started = shoot(QStringLiteral("after-F2"));
+    QCOMPARE(frameOn(started, 1, 0), 0);
+
+    Solver solver;
+    QList<std::pair<Code, Answer>> lines;
+    Code guess{};
+    bool won = false;
+    for (int line = 1; !won; ++line) {
+        QVERIFY2(line <= 8, "no win within eight lines");
+        guess = solver.next();
+        // Odd lines on the top row, even ones on the keypad: the game takes the digits of both.
+        const QString digit = line % 2 == 1 ? QStringLiteral("%1") : QStringLiteral("KP_%1");
+        for (int i = 0; i < 4; ++i) {
+            game_->key(digit.arg(guess[i] + 1));
+            if (line == 1 && i == 0) {
+                // The piece is in, and the frame has moved on to the next cell.
+                const Shot framed = waitForScreen(QStringLiteral("frame-after-first-key"),
+                                                  [](const Shot& s) {
+                    return frameOn(s, 1, 1) == kFrameRing;
+                });
+                QCOMPARE(frameOn(framed, 1, 1), kFrameRing);
+                QCOMPARE(frameOn(framed, 1, 0), 0);
+                QCOMPARE(matchPiece(framed.block(layout::cell(1, 0)), palette_), guess[0]);
+            }
+            if (line == 1 && i == 1) {
+                // Back onto the piece just placed: the focus names it, so does the label.
+                game_->key(QStringLiteral("Left"));
+                const QString piece = pieceNames_[guess[1]];
+                expectFocus(1, 1, cellText(1, 1, piece));
+                if (QTest::currentTestFailed())
+                    return;
+                const AccessibleTree tree = bus_->tree(kApp);
+                QCOMPARE(nameAt(tree, layout::kLabel2, QStringLiteral("label")), piece);
+                const Shot named = waitForScreen(QStringLiteral("name-under-palette"),
+                                                 [](const Shot& s) {
+                    return frameOn(s, 1, 1) == kFrameRing
+                        && litPixels(s.block(layout::kLabel2)) > 0;
+                });
+                QCOMPARE(frameOn(named, 1, 1), kFrameRing);
+                QCOMPARE(frameOn(named, 1, 2), 0);
+                QVERIFY2(litPixels(named.block(layout::kLabel2)) > 0, "no name under the palette");
+                game_->key(QStringLiteral("Right"));
+                expectFocus(1, 2, cellText(1, 2, QStringLiteral("ว่าง")));
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        Answer answer;
+        readResult(line, &answer);
+        if (QTest::currentTestFailed())
+            return;
+        lines.append({guess, answer});
+        won = answer.exact == 4;
+        if (won)
+            break;
+        // The pegs a sighted player sees say the same.
+        const Shot pegged = waitForScreen(QStringLiteral("line%1-pegs").arg(line),
+                                          [&](const Shot& s) {
+            return readAnswer(s, line) == answer;
+        });
+        QVERIFY2(readAnswer(pegged, line) == answer,
+                 qPrintable(QStringLiteral("the pegs of line %1 do not show \"%2\"")
+                                .arg(line).arg(nameAt(bus_->tree(kApp), layout::peg(line, 0),
+                                                      QStringLiteral("notification")))));
+        solver.add(guess, answer);
+        QVERIFY2(solver.remaining() > 0, "the results on the bus contradict each other");
+        expectFocus(line + 1, 0, cellText(line + 1, 0, QStringLiteral("ว่าง")));
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    // The win message as the screen reader meets it: an alert with the text and a focused
+    // Thai button.
+    const AccessibleTree ending = bus_->waitForTree(kApp, [](const AccessibleTree& t) {
+        return !t.withRole(QStringLiteral("alert")).isEmpty();
+    }, 5000);
+    const QList<const AccessibleNode*> alerts = ending.withRole(QStringLiteral("alert"));
+    QVERIFY2(alerts.size() == 1, qPrintable(ending.dump()));
+    QCOMPARE(alerts[0]->name, kApp);
+    QStringList texts;
+    const AccessibleNode* button = nullptr;
+    for (const AccessibleNode* node : ending.inside(alerts[0])) {
+        if (node->role == u"label")
+            texts << node->name;
+        if (node->role == u"push button") {
+            QVERIFY2(!button, "the win message has more than one button");
+            button = node;
+        }
+    }
+    QCOMPARE(texts, QStringList{kWinText});
+    QVERIFY2(button, "the win message has no button");
+    QCOMPARE(button->name, QStringLiteral("ตกลง"));
+    QVERIFY(button->has(QStringLiteral("focused")));
+    const QString box = game_->waitForDialog(5000);
+    QVERIFY2(!box.isEmpty(), "no message box on the screen");
+    shoot(QStringLiteral("win-message"));
+    game_->keyToWindow(box, QStringLiteral("Return"));
+    QVERIFY2(game_->waitForWindowGone(box, 3000), "Return did not close the win message");
+    const AccessibleTree after = bus_->waitForTree(kApp, [](const AccessibleTree& t) {
+        return t.withRole(QStringLiteral("alert")).isEmpty();
+    }, 3000);
+    QVERIFY2(after.withRole(QStringLiteral("alert")).isEmpty(),
+             "the win message is still on the bus");
+
+    // The revealed code is the winning line, and every result read agrees with it.
+    Code secret{};
+    for (int s = 0; s < 4; ++s) {
+        const QString name = nameAt(after, layout::cell(9, s), QStringLiteral("image"));
+        secret[s] = pieceNamed(name);
+        QVERIFY2(secret[s] >= 0,
+                 qPrintable(QStringLiteral("secret cell %1 reads \"%2\"").arg(s).arg(name)));
+    }
+    QVERIFY2(secret == guess,
+             qPrintable(QStringLiteral("the secret reads %1, the winning line was %2")
+                            .arg(namesOf(secret), namesOf(guess))));
+    for (const auto& [code, answer] : lines)
+        QVERIFY2(scoreGuess(code, secret) == answer,
+                 qPrintable(QStringLiteral("the bus said %1 red, %2 in all for %3 against %4")
+                                .arg(answer.exact).arg(answer.common)
+                                .arg(namesOf(code), namesOf(secret))));
+
+    // The clock reads as minutes and seconds of the game and of the line.
+    const QString clock = nameAt(after, layout::kLblTime, QStringLiteral("label"));
+    const QRegularExpression form(QStringLiteral("^(\\d\\d):(\\d\\d) \\[(\\d\\d):(\\d\\d)\\]$"));
+    const QRegularExpressionMatch m = form.match(clock);
+    QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("the clock reads \"%1\"").arg(clock)));
+    const int seconds = m.captured(1).toInt() * 60 + m.captured(2).toInt();
+    const int lineSeconds = m.captured(3).toInt() * 60 + m.captured(4).toInt();
+    QVERIFY2(seconds >= 1 && seconds * 1000 <= played.elapsed() && lineSeconds <= seconds,
+             qPrintable(QStringLiteral("the clock reads %1 after %2 ms")
+                            .arg(clock).arg(played.elapsed())));
+
+    // The frame has gone with the game.
+    const Shot over = waitForScreen(QStringLiteral("after-win"), [](const Shot& s) {
+        for (int line = 1; line <= 8; ++line)
+            for (int i = 0; i < 4; ++i)
+                if (frameOn(s, line, i) == kFrameRing)
+                    return false;
+        return true;
+    });
+    for (int line = 1; line <= 8; ++line)
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(frameOn(over, line, i) < kFrameRing,
+                     qPrintable(QStringLiteral("line %1 cell %2 is still framed")
+                                    .arg(line).arg(i)));
+}
+
+void TestE2eKeyboard::thaiLayoutTopRow()
+{
+    // On the Thai layout the keys 1 to 8 of the top row type Thai letters and still place the
+    // pieces of slots 0 to 7; back on the English layout the digits place them again.
+    bool ok = false;
+    desktop_->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("th")},
+                  &ok);
+    QVERIFY2(ok, "setxkbmap could not load the Thai keyboard layout");
+    // xdotool types a keysym on the key that has it; these must be the top row's, unshifted,
+    // or it would press other keys (or remap a spare one) and test nothing of the top row.
+    const QString keymap = QString::fromLocal8Bit(
+        desktop_->run(QStringLiteral("xkbcomp"),
+                      {QStringLiteral("-xkb"), desktop_->display(), QStringLiteral("-")}, &ok));
+    QVERIFY2(ok, "xkbcomp could not read the keymap");
+    for (int i = 0; i < 8; ++i) {
+        const QRegularExpression key(
+            QStringLiteral("key <AE0%1> \\{\\s*\\[\\s*(\\w+)\\s*,").arg(i + 1));
+        QCOMPARE(key.match(keymap).captured(1), kThaiTopRow[i]);
+    }
+
+    game_->key(QStringLiteral("F2"));
+    expectFocus(1, 0, cellText(1, 0, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    // Three pieces at a time, taken back each time, so that no line is ever scored.
+    const QList<QList<int>> rounds{{0, 1, 2}, {3, 4, 5}, {6, 7}};
+    for (const QList<int>& pieces : rounds) {
+        for (int slot : pieces)
+            game_->key(kThaiTopRow[slot]);
+        const int next = static_cast<int>(pieces.size());
+        expectFocus(1, next, cellText(1, next, QStringLiteral("ว่าง")));
+        if (QTest::currentTestFailed())
+            return;
+        const AccessibleTree tree = bus_->tree(kApp);
+        for (int i = 0; i < next; ++i)
+            QVERIFY2(nameAt(tree, layout::cell(1, i), QStringLiteral("image"))
+                         == pieceNames_[pieces[i]],
+                     qPrintable(QStringLiteral("%1 did not place %2 in cell %3")
+                                    .arg(kThaiTopRow[pieces[i]], pieceNames_[pieces[i]]).arg(i)));
+        shoot(QStringLiteral("thai-keys-%1").arg(pieces.first() + 1));
+        for (int i = 0; i < next; ++i)
+            game_->key(QStringLiteral("BackSpace"));
+        expectFocus(1, 0, cellText(1, 0, QStringLiteral("ว่าง")));
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    desktop_->run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("us")},
+                  &ok);
+    QVERIFY2(ok, "setxkbmap could not load the English layout again");
+    game_->key(QStringLiteral("8"));
+    expectFocus(1, 1, cellText(1, 1, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(1, 0), QStringLiteral("image")),
+             pieceNames_[7]);
+}
+
+QTEST_GUILESS_MAIN(TestE2eKeyboard)
+#include "e2e_keyboard.moc"
