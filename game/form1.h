@@ -108,7 +108,6 @@ private:
     void setPlayingControls(bool playing);
     void setCell(PictureBox* cell, int piece);
     void clearCell(PictureBox* cell);
-    // Moves the selection to a cell of the current line and shows it as it now stands.
     // Shows the selection as it now stands: its frame once keys are in use and while a game
     // runs, its spoken name, and Tab's way to it. From the keys, the name of its piece too.
     void showSelection(bool fromKeys);

@@ -60,22 +60,22 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
     Frame1->setGeometry(twips::rect(60, 0, 2655, 3315));
 
     const Qt::Alignment left = Qt::AlignLeft;
-    Label1[0] = placeLabel(Frame1, QStringLiteral("Label1_0"), twips::rect(210, 270, 525, 225), left,
-                          QStringLiteral("อันดับ"));
-    Label1[3] = placeLabel(Frame1, QStringLiteral("Label1_3"), twips::rect(750, 270, 885, 225), left,
-                          QStringLiteral("ชื่อ") + QString(14, u' '));
+    Label1[0] = placeLabel(Frame1, QStringLiteral("Label1_0"), twips::rect(210, 270, 525, 225),
+                           left, QStringLiteral("อันดับ"));
+    Label1[3] = placeLabel(Frame1, QStringLiteral("Label1_3"), twips::rect(750, 270, 885, 225),
+                           left, QStringLiteral("ชื่อ") + QString(14, u' '));
     Label1[1] = placeLabel(Frame1, QStringLiteral("Label1_1"), twips::rect(1710, 270, 765, 225),
-                          left, QStringLiteral("เวลา"));
+                           left, QStringLiteral("เวลา"));
     for (int i = 0; i < kHiScoreEntries; ++i) {
         const int y = kRowY + kRowStep * i;
         const QString n = QString::number(i);
         Label2[i] = placeLabel(Frame1, QStringLiteral("Label2_") + n,
-                              twips::rect(210, y, 285, kRowHeight), Qt::AlignRight,
-                              QString::number(i + 1));
+                               twips::rect(210, y, 285, kRowHeight), Qt::AlignRight,
+                               QString::number(i + 1));
         Label3[i] = placeLabel(Frame1, QStringLiteral("Label3_") + n,
-                              twips::rect(750, y, 825, kRowHeight), left);
+                               twips::rect(750, y, 825, kRowHeight), left);
         Label4[i] = placeLabel(Frame1, QStringLiteral("Label4_") + n,
-                              twips::rect(1710, y, 735, kRowHeight), left);
+                               twips::rect(1710, y, 735, kRowHeight), left);
     }
 
     cmdClose = new QPushButton(QStringLiteral("ปิด"), this);

@@ -7,10 +7,6 @@
 
 #include <string_view>
 
-struct Sound::ReplyBuffer : mcicmd::ReplyBuffer {
-};
-static_assert(Sound::kReplyLength == mcicmd::kReplyLength);
-
 namespace {
 QString fromTable(std::string_view text)
 {
@@ -22,10 +18,10 @@ Sound::Sound(Mci& mci, Dialogs& dialogs) : mci_(mci), dialogs_(dialogs)
 {
 }
 
-unsigned long Sound::send(const QString& command, ReplyBuffer& reply)
+unsigned long Sound::send(const QString& command, mcicmd::ReplyBuffer& reply)
 {
     const QByteArray bytes = command.toLocal8Bit();
-    return mci_.mciSendString(bytes.constData(), reply.text.data(), kReplyLength, nullptr);
+    return mci_.mciSendString(bytes.constData(), reply.text.data(), mcicmd::kReplyLength, nullptr);
 }
 
 bool Sound::HasWaveDevice()
@@ -38,7 +34,7 @@ void Sound::PlayWave(const QString& file)
     if (!HasWaveDevice())
         return;
     StopWave();
-    ReplyBuffer reply;
+    mcicmd::ReplyBuffer reply;
     if (send(fromTable(mcicmd::kOpenPrefix) + file + fromTable(mcicmd::kOpenSuffix), reply) != 0)
         dialogs_.msgBox(parent_, QStringLiteral("PlayWave Error!"), MsgIcon::None, QString());
     // Sent even after a failed open; it then fails in turn, unseen.
@@ -47,14 +43,14 @@ void Sound::PlayWave(const QString& file)
 
 void Sound::StopWave()
 {
-    ReplyBuffer reply;
+    mcicmd::ReplyBuffer reply;
     for (const std::string_view command : mcicmd::kStopWave)
         send(fromTable(command), reply);
 }
 
 void Sound::StopAllSound()
 {
-    ReplyBuffer reply;
+    mcicmd::ReplyBuffer reply;
     for (const std::string_view command : mcicmd::kStopAllSound)
         send(fromTable(command), reply);
 }

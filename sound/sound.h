@@ -5,6 +5,9 @@
 
 class Dialogs;
 class Mci;
+namespace mcicmd {
+struct ReplyBuffer;
+}
 class QWidget;
 
 class Sound {
@@ -23,15 +26,10 @@ public:
     // Stops and closes both aliases.
     void StopAllSound();
 
-    // Every command goes with a reply buffer of this many characters, blank-filled at the start
-    // of each operation and shared by its commands; its text is never used.
-    static constexpr unsigned kReplyLength = 128;
-
 private:
-    struct ReplyBuffer;
-
-    // Sends one command with the reply buffer; returns the command's result.
-    unsigned long send(const QString& command, ReplyBuffer& reply);
+    // Sends one command with the operation's reply buffer (runtime/mci_commands.h); returns the
+    // command's result.
+    unsigned long send(const QString& command, mcicmd::ReplyBuffer& reply);
 
     Mci& mci_;
     Dialogs& dialogs_;
