@@ -90,6 +90,8 @@ public:
 
     // The rules text, built from its literals.
     static QString ruleText();
+    // The window's title, which the game's messages carry too.
+    static QString title() { return QStringLiteral("Tovrask"); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
