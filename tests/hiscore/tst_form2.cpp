@@ -7,6 +7,7 @@
 #include "runtime/dialogs.h"
 
 #include "../support/fakes.h"
+#include "../support/ink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,18 +76,6 @@ void writeTable(const QString& tenth)
     QVERIFY(SaveHiScore());
     HiScore = {};
     LoadHiScore();
-}
-
-// Where a drawing has dark ink, row by row: the text a label draws, whatever its background.
-QByteArray ink(const QImage& image)
-{
-    QByteArray out;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            out += qGray(image.pixel(x, y)) < 128 ? '#' : '.';
-        out += '\n';
-    }
-    return out;
 }
 
 const QString kPromptStart = QStringLiteral("input:Tovrask|คุณใช้เวลาไป ");
@@ -264,7 +253,7 @@ void TstForm2::textThatLooksLikeMarkupShowsAsTyped_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("bold tag") << 0 << false << "<b>Bold</b>";
     QTest::newRow("colour and size tag") << 1 << false << "<font color=#ff0000 size=6>Red</font>";
-    QTest::newRow("entity") << 2 << false << "Tom &amp; Jerry";
+    QTest::newRow("entity") << 2 << false << "Tom &lt;b&gt; Jerry";
     QTest::newRow("image of a local file") << 3 << false << "<img src=red.png>";
     QTest::newRow("unclosed tag") << 4 << false << "<u>Nok";
     QTest::newRow("tag in a time") << 4 << true << "<i>01:04";
