@@ -41,9 +41,6 @@ void ShowHallOfFame(Dialogs& dialogs, QWidget* parent);
 
 // The game time a time text such as "03:07 [00:12]" holds: its first five characters.
 QString hiScoreGameTime(const QString& timeText);
-// Whether a win in this game time enters the table: it must be strictly less, as text, than
-// entry 9's Time (so an empty tenth time never lets a win in), and fit "MM:SS".
-bool hiScoreEnters(const QString& gameTime);
 
 // After a win: when the game time (the first five characters of the stored time text) beats
 // the tenth time, asks for the player's name, enters, sorts and saves the table and shows it.

@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
+
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -27,25 +30,35 @@ const HiScoreLabelTexts& hiScoreLabelTexts()
     return labelTexts;
 }
 
+namespace {
+
+// The file as it stands: nothing when there is no file to read or reading it fails.
+std::optional<HiScoreRead> readTableFile()
+{
+    QFile file(kFileName);
+    // A named pipe or a device would hold up the start of the game; only a file is a table.
+    if (!QFileInfo(kFileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // One byte past the limit tells a file that is too long from one that just fits.
+    const QByteArray bytes = file.read(kHiScoreFileLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return parseHiScore(bytes);
+}
+
+} // namespace
+
 void LoadHiScore()
 {
     HiScore = {};
     labelTexts = {};
 
     // Any error from here on ends the load with what has been read.
-    QFile file(kFileName);
-    // A named pipe or a device would hold up the start of the game; only a file is a table.
-    if (!QFileInfo(kFileName).isFile() || !file.open(QIODevice::ReadOnly))
+    std::optional<HiScoreRead> read = readTableFile();
+    if (!read)
         return;
-    // One byte past the limit tells a file that is too long from one that just fits.
-    const QByteArray bytes = file.read(kHiScoreFileLimit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return;
-    file.close();
-
-    HiScoreRead read = parseHiScore(bytes);
-    HiScore = std::move(read.table);
-    if (!read.complete)
+    HiScore = std::move(read->table);
+    if (!read->complete)
         return;
     for (int j = 0; j < kHiScoreEntries; ++j) {
         labelTexts.Label3[j] = HiScore[j].Name;
@@ -53,18 +66,22 @@ void LoadHiScore()
     }
 }
 
+bool hiScoreEnters(const QString& gameTime)
+{
+    // From 100 minutes on the five characters hold three minute digits ("100:0"): such a time
+    // is slower than any time of the table, though as text it would sort among them.
+    if (gameTime.size() < 3 || gameTime[2] != u':')
+        return false;
+    return gameTime < HiScore[kHiScoreEntries - 1].Time;
+}
+
 namespace {
 
-// A table the player may write in a directory that takes no new file from them (a table shared
-// by several players, set up by an administrator; a file on a share): the new file of an atomic
-// replace cannot be made there, but the table itself can be rewritten.
-bool onlyWritableInPlace()
+// The table is a file the player may write: the in-place rewrite can take the win.
+bool writableTable()
 {
     const QFileInfo table(kFileName);
-    if (!table.isFile() || !table.isWritable())
-        return false;
-    // The directory the table really lies in, past a link to it.
-    return !QFileInfo(QFileInfo(table.canonicalFilePath()).absolutePath()).isWritable();
+    return table.isFile() && table.isWritable();
 }
 
 bool syncToDisk(QFile& file)
@@ -78,47 +95,107 @@ bool syncToDisk(QFile& file)
 }
 
 // Rewrites the table in the same file, which keeps its owner, mode and links. The old bytes are
-// read first; a write that fails puts them back, so a failed save leaves the old table.
-bool writeInPlace(const QByteArray& bytes)
+// read first; a write that fails puts them back, and reads them back to tell whether it could.
+HiScoreSaved writeInPlace(const QByteArray& bytes)
 {
     QFile file(kFileName);
     // Opened for reading as well: opened for writing alone, the file would be emptied at once.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        return false;
+    // Never created: in a sticky directory an open that may create a file is refused on a table
+    // that belongs to another player (fs.protected_regular).
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return {};
     const QByteArray old = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return false;
+        return {};
     // The new table over the old one, then cut to its length: at no moment is the file empty.
     if (file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size())
         && syncToDisk(file)) {
         file.close();
-        return file.error() == QFileDevice::NoError;
+        if (file.error() == QFileDevice::NoError)
+            return {true, true};
     }
-    // The old bytes fit where they stood before, so putting them back needs no new space.
+    // The old bytes fit where they stood before, so putting them back needs no new space; on a
+    // copy-on-write disk that is full, or on a share, it may still fail.
+    // Whether they are back is what the file reads, once synced, whatever the writes answered.
     file.unsetError();
-    if (file.seek(0) && file.write(old) == old.size())
-        file.resize(old.size());
-    syncToDisk(file);
-    return false;
+    if (file.seek(0))
+        file.write(old);
+    file.resize(old.size());
+    const bool synced = syncToDisk(file);
+    file.unsetError();
+    const bool back = synced && file.seek(0) && file.read(old.size() + 1) == old
+        && file.error() == QFileDevice::NoError;
+    return {false, back};
 }
 
 } // namespace
 
-bool SaveHiScore()
+HiScoreSaved SaveHiScore()
 {
     const QByteArray bytes = serializeHiScore(HiScore);
     // The new table goes to a temporary file beside the old one and replaces it in one rename,
     // so a failed save leaves the old table whole.
-    QSaveFile file(kFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return onlyWritableInPlace() && writeInPlace(bytes);
-    // Qt 6.4's commit() loses an error of its final flush (a full disk) and renames a cut
-    // file over the old one, so the flush is checked here first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting(); // the temporary file goes with `file`
-        return false;
+    {
+        QSaveFile file(kFileName);
+        if (file.open(QIODevice::WriteOnly)) {
+            // Qt 6.4's commit() loses an error of its final flush (a full disk) and renames a
+            // cut file over the old one, so the flush is checked here first.
+            if (file.write(bytes) == bytes.size() && file.flush() && file.commit())
+                return {true, true};
+            // The temporary file goes with `file`; a rename that was refused (a sticky
+            // directory, another player's table) has already taken it away.
+            file.cancelWriting();
+        }
     }
-    return file.commit();
+    // Where the directory takes no new file, or refuses to let it replace the table, the table
+    // itself may still take the win.
+    if (!writableTable())
+        return {};
+    return writeInPlace(bytes);
+}
+
+namespace {
+
+// The lock that keeps two copies of the game from saving at once, held from the read of the table
+// to the end of its write. It lies beside the table the name leads to.
+QString lockFileName()
+{
+    const QString table = QFileInfo(kFileName).canonicalFilePath();
+    return (table.isEmpty() ? kFileName : table) + QStringLiteral(".lock");
+}
+
+// A save takes a few milliseconds: a lock older than this was left by a copy of the game that
+// died (on another machine, where its process cannot be asked about).
+constexpr int kStaleLockMs = 10000;
+// How long a win waits for another copy's save before it saves without the lock.
+constexpr int kLockWaitMs = 3000;
+
+} // namespace
+
+HiScoreEntered EnterHiScore(const QString& name, const QString& time)
+{
+    QLockFile lock(lockFileName());
+    lock.setStaleLockTime(kStaleLockMs);
+    // A directory that takes no new file takes no lock either; the save goes on without it, and
+    // so does one that waited in vain for a lock it cannot remove.
+    lock.tryLock(kLockWaitMs);
+
+    // The table as the file holds it now. A file that cannot be read as a whole table gives way to
+    // the table in memory, as last loaded: the win is kept, and the file is written whole again.
+    if (std::optional<HiScoreRead> read = readTableFile(); read && read->complete)
+        HiScore = std::move(read->table);
+    if (!hiScoreEnters(time))
+        return HiScoreEntered::NoLongerEnters;
+
+    // The new time always takes the place of the tenth.
+    HiScoreEntry& tenth = HiScore[kHiScoreEntries - 1];
+    tenth.Name = cleanHiScoreName(name);
+    tenth.Time = time;
+    SortHiScore(0, kHiScoreEntries - 1);
+    const HiScoreSaved saved = SaveHiScore();
+    if (saved)
+        return HiScoreEntered::Saved;
+    return saved.oldTableWhole ? HiScoreEntered::NotSaved : HiScoreEntered::MaybeDamaged;
 }
 
 void SwapHiScore(int a, int b)

@@ -28,10 +28,36 @@ const HiScoreLabelTexts& hiScoreLabelTexts();
 // or unreadable file, a record cut in the middle or an eleventh record ends the load: the whole
 // records read so far stay in the table, the other entries are empty and the labels stay empty.
 void LoadHiScore();
-// Writes the ten entries to "HISCORE.TXT", replacing it atomically; where the directory takes no
-// new file but the file may be written, rewrites the file in place. False when it could not be
-// written, and then the old file is as it was.
-bool SaveHiScore();
+// How a save ended. Converts to true when the table was written.
+struct HiScoreSaved {
+    bool written = false;
+    // When not written: the file holds what it held before the save, byte for byte (read back to
+    // be sure). False only when an in-place rewrite failed and the old bytes could not be put back.
+    bool oldTableWhole = true;
+    explicit operator bool() const { return written; }
+};
+// Writes the ten entries to "HISCORE.TXT", replacing it atomically; where that replace cannot be
+// made or committed (a directory that takes no new file, a sticky directory and another player's
+// table) but the table is a writable file, rewrites the file in place.
+HiScoreSaved SaveHiScore();
+
+// Whether a win in this game time enters the table: it must be strictly less, as text, than
+// entry 9's Time (so an empty tenth time never lets a win in), and fit "MM:SS".
+bool hiScoreEnters(const QString& gameTime);
+
+// How a winning time's entry ended.
+enum class HiScoreEntered {
+    Saved,          // the time is in the table and in the file
+    NoLongerEnters, // the table as the file holds it now has ten times as fast: nothing stored
+    NotSaved,       // the file could not be written; it is as it was
+    MaybeDamaged,   // the file could not be written, nor put back as it was
+};
+// Enters a win into the table as the file holds it at this moment (another copy of the game may
+// have saved since this one loaded it): under a lock beside the file, reads it again, checks that
+// `time` still beats the tenth, puts the entry in the tenth's place, sorts and saves. Where the
+// file cannot be read as a whole table (gone, cut, too long), the table in memory takes its place,
+// as it was last loaded. Afterwards the table in memory is the one entered into.
+HiScoreEntered EnterHiScore(const QString& name, const QString& time);
 // Sorts entries lo..hi by Time, ascending as text by character codes (not stable).
 void SortHiScore(int lo, int hi);
 // The partition step of the sort around entry lo's Time; p receives the pivot's final place.

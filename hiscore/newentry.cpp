@@ -13,15 +13,6 @@ QString hiScoreGameTime(const QString& timeText)
     return timeText.left(5);
 }
 
-bool hiScoreEnters(const QString& gameTime)
-{
-    // From 100 minutes on the five characters hold three minute digits ("100:0"): such a time
-    // is slower than any time of the table, though as text it would sort among them.
-    if (gameTime.size() < 3 || gameTime[2] != u':')
-        return false;
-    return gameTime < HiScore[kHiScoreEntries - 1].Time;
-}
-
 void HiScoreNewEntry(const QString& timeText, Dialogs& dialogs, QWidget* parent)
 {
     const QString t = hiScoreGameTime(timeText);
@@ -32,15 +23,15 @@ void HiScoreNewEntry(const QString& timeText, Dialogs& dialogs, QWidget* parent)
     const QString name = dialogs.inputBox(
         parent, QStringLiteral("คุณใช้เวลาไป ") + t + u'\n' + QStringLiteral("ขอชื่อของคุณ:"),
         kTitle);
-    // The new time always takes the place of the tenth.
-    HiScoreEntry& tenth = HiScore[kHiScoreEntries - 1];
-    tenth.Name = cleanHiScoreName(name);
-    tenth.Time = t;
-    SortHiScore(0, kHiScoreEntries - 1);
-    if (!SaveHiScore()) {
+    // Another copy of the game may have saved since: the entry goes into the table as the file
+    // holds it now, or, when that no longer lets it in, the window shows that table without it.
+    const HiScoreEntered entered = EnterHiScore(name, t);
+    if (entered == HiScoreEntered::NotSaved || entered == HiScoreEntered::MaybeDamaged) {
+        const QString kept = entered == HiScoreEntered::NotSaved
+            ? QStringLiteral("ประวัติเดิมยังอยู่ครบเหมือนเดิม")
+            : QStringLiteral("ประวัติเดิมในแฟ้มอาจเสียหาย");
         dialogs.msgBox(parent,
-                       QStringLiteral("บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้")
-                           + u'\n' + QStringLiteral("ประวัติเดิมยังอยู่ครบเหมือนเดิม"),
+                       QStringLiteral("บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้") + u'\n' + kept,
                        MsgIcon::Information, kTitle);
     }
     LoadHiScore();

@@ -162,6 +162,8 @@ private:
     // Mounts over the game's directory; an error text, or empty on success.
     QString mountOverGame(const char* type, unsigned long flags, const char* options);
     QString bindGameReadOnly();
+    // Fills what is left of the disk under the game with a file "filler".
+    void fillDisk();
     // Makes the game's directory take no new file, for root too; false when chattr cannot.
     bool makeGameImmutable();
 
@@ -220,6 +222,15 @@ QString TstHiScoreFaults::bindGameReadOnly()
         return QString::fromLocal8Bit(strerror(errno));
     QDir::setCurrent(game_);
     return {};
+}
+
+void TstHiScoreFaults::fillDisk()
+{
+    QFile filler(QStringLiteral("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
 }
 
 void TstHiScoreFaults::loadWhateverLiesThere_data()
@@ -390,7 +401,6 @@ void TstHiScoreFaults::failedSaveKeepsTheOldTable_data()
     QTest::newRow("read-only mount") << "ro";
     QTest::newRow("immutable file") << "immutable";
     QTest::newRow("disk full") << "full";
-    QTest::newRow("no inodes left") << "inodes";
     QTest::newRow("a directory in its place") << "dir";
 }
 
@@ -413,37 +423,22 @@ void TstHiScoreFaults::failedSaveKeepsTheOldTable()
         if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), kFile}) != 0)
             QSKIP("chattr +i does not work here");
         immutable_ << QFileInfo(kFile).absoluteFilePath();
-    } else if (fault == u"full" || fault == u"inodes") {
-        const char* options = fault == u"full" ? "size=64k,mode=0755" : "size=1m,nr_inodes=8,mode=0755";
-        if (const QString e = mountOverGame("tmpfs", 0, options); !e.isEmpty())
+    } else if (fault == u"full") {
+        if (const QString e = mountOverGame("tmpfs", 0, "size=64k,mode=0755"); !e.isEmpty())
             QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here (%1)").arg(e)));
         QVERIFY(SaveHiScore());
-        // Fill what is left: blocks for a full disk, files for a table of inodes.
-        if (fault == u"full") {
-            QFile filler(QStringLiteral("filler"));
-            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            const QByteArray block(4096, 'x');
-            while (filler.write(block) == block.size()) {
-            }
-            expectedFiles << QStringLiteral("filler");
-        } else {
-            for (int i = 0; i < 100; ++i) {
-                const QString name = QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
-                QFile f(name);
-                if (!f.open(QIODevice::WriteOnly))
-                    break;
-                expectedFiles << name;
-            }
-        }
+        fillDisk();
+        expectedFiles << QStringLiteral("filler");
     } else if (fault == u"dir") {
         QVERIFY(QDir().mkdir(kFile));
     }
     expectedFiles.sort();
     const QStringList before = filesHere();
 
-    // The player wins in 00:01 and types a name.
+    // The player wins in 00:01 and types a name; on the full disk a name the table cannot hold
+    // even where it stands.
     FakeDialogs dialogs(log_);
-    dialogs.answers = {QStringLiteral("ผู้ชนะ")};
+    dialogs.answers = {fault == u"full" ? QString(5000, u'n') : QStringLiteral("ผู้ชนะ")};
     HiScoreNewEntry(QStringLiteral("00:01 [00:01]"), dialogs, nullptr);
     QCOMPARE(log_.matching(QStringLiteral("msg:")), QStringList{kSaveFailed});
     QCOMPARE(log_.calls.last(), QStringLiteral("modal:Form2"));
@@ -458,7 +453,7 @@ void TstHiScoreFaults::failedSaveKeepsTheOldTable()
     }
 
     // Once the fault is gone the next save goes through.
-    if (fault == u"ro" || fault == u"full" || fault == u"inodes") {
+    if (fault == u"ro" || fault == u"full") {
         QDir::setCurrent(dir_->path());
         QCOMPARE(umount2(QFile::encodeName(game_).constData(), MNT_DETACH), 0);
         mounted_ = false;
@@ -484,11 +479,13 @@ bool TstHiScoreFaults::makeGameImmutable()
 
 void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile_data()
 {
-    QTest::addColumn<bool>("asPlayer");
+    QTest::addColumn<QString>("how");
     // An administrator's directory, closed to the player, holding a table open to every player.
-    QTest::newRow("a directory closed to the player") << true;
+    QTest::newRow("a directory closed to the player") << "closed";
     // A directory that takes no new file from anyone, root included.
-    QTest::newRow("an immutable directory") << false;
+    QTest::newRow("an immutable directory") << "immutable";
+    // A disk with no file left to make, for anyone.
+    QTest::newRow("no inodes left") << "inodes";
 }
 
 void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile()
@@ -496,13 +493,25 @@ void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile()
     // A table the player may write, in a directory where no temporary file can be made, still
     // takes the win: it is rewritten in place, without a message, and stays the same file with
     // its mode, its owner and its other links.
-    QFETCH(bool, asPlayer);
+    QFETCH(QString, how);
+    const bool asPlayer = how == u"closed";
+    if (how == u"inodes") {
+        if (const QString e = mountOverGame("tmpfs", 0, "size=1m,nr_inodes=8,mode=0755"); !e.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here (%1)").arg(e)));
+    }
     HiScore = tableA();
     QVERIFY(SaveHiScore());
     const auto mode = QFileDevice::Permissions(0x6666); // open to every player
     QVERIFY(QFile::setPermissions(kFile, mode));
     const QString link = QStringLiteral("LINK.TXT"); // a second name of the same file
     QVERIFY(::link("HISCORE.TXT", "LINK.TXT") == 0);
+    if (how == u"inodes") {
+        for (int i = 0; i < 100; ++i) {
+            QFile f(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
+            if (!f.open(QIODevice::WriteOnly))
+                break;
+        }
+    }
     const QStringList before = filesHere();
     const QFileInfo old(kFile);
     QByteArray expected;
@@ -523,7 +532,7 @@ void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile()
         QCOMPARE(probe.exitCode(), 0); // the probe's save went through
         expected = serializeHiScore(tableB());
     } else {
-        if (!makeGameImmutable())
+        if (how == u"immutable" && !makeGameImmutable())
             QSKIP("chattr +i does not work here");
         // The player wins in 00:01 and types a name.
         FakeDialogs dialogs(log_);
@@ -559,12 +568,7 @@ void TstHiScoreFaults::diskFullDuringAnInPlaceSavePutsTheOldTableBack()
     QVERIFY(SaveHiScore());
     const QByteArray old = readFile();
     QVERIFY(old.size() > 3700 && old.size() < 4096);
-    QFile filler(QStringLiteral("filler"));
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'x');
-    while (filler.write(block) == block.size()) {
-    }
-    filler.close();
+    fillDisk();
     if (!makeGameImmutable())
         QSKIP("chattr +i does not work on tmpfs here");
     const QStringList before = filesHere();
