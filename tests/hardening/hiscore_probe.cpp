@@ -1,10 +1,18 @@
 // A stand-in for the game around the hall-of-fame file, run by the fault tests as a process of
-// its own: it loads the table or saves table B (optionally as an unprivileged player), or saves
-// tables in a loop until it is killed.
+// its own: it loads the table, saves table B, wins a game, or enters many wins, optionally as an
+// unprivileged player; or saves tables in a loop until it is killed.
+#include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
 #include "tables.h"
 
+#include "../support/fakes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStringList>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <grp.h>
 #include <unistd.h>
@@ -40,33 +48,95 @@ int saveLoop()
     }
 }
 
-// Root reads any file; a player does not.
-bool becomeNobody()
+// A game started, then won with this time text and this name typed: prints each box the player
+// saw ("msg:...", "input:...", "modal:Form2") and the names the window showed.
+int win(int argc, char** argv, const char* timeText, const char* name)
 {
-    const gid_t nogroup = 65534;
-    const uid_t nobody = 65534;
-    return setgroups(0, nullptr) == 0 && setgid(nogroup) == 0 && setuid(nobody) == 0
-        && geteuid() == nobody;
+    QApplication app(argc, argv);
+    LoadHiScore();
+    CallLog log;
+    FakeDialogs dialogs(log);
+    dialogs.answers = {QString::fromUtf8(name)};
+    QStringList shown;
+    dialogs.duringModal = [&](QDialog& window) {
+        for (const QLabel* l : static_cast<Form2&>(window).Label3)
+            shown << l->text();
+    };
+    HiScoreNewEntry(QString::fromUtf8(timeText), dialogs, nullptr);
+    for (const QString& call : std::as_const(log.calls))
+        std::printf("%s\n", call.toUtf8().replace('\n', "\\n").constData());
+    std::printf("shown %s\n", shown.join(u'|').toUtf8().constData());
+    return 0;
+}
+
+// Copy `copy` of `copies` started from the file, then won `wins` games in a row, each faster than
+// the last, with times that no other copy wins in: all of them from 99:58 down, interleaved.
+int wins(int copy, int copies, int wins)
+{
+    LoadHiScore();
+    for (int i = 0; i < wins; ++i) {
+        const int seconds = 99 * 60 + 58 - (i * copies + copy);
+        const QString time = QStringLiteral("%1:%2")
+                                 .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+        const HiScoreEntered entered = EnterHiScore(QStringLiteral("C%1-%2").arg(copy).arg(i), time);
+        if (entered == HiScoreEntered::NotSaved || entered == HiScoreEntered::MaybeDamaged) {
+            std::fprintf(stderr, "win %d of copy %d not saved\n", i, copy);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Root reads and writes any file; a player does not. "UID:GID" becomes that player, in that
+// group only.
+bool becomePlayer(const char* who)
+{
+    unsigned uid = 65534;
+    unsigned gid = 65534;
+    if (std::strcmp(who, "nobody") != 0 && std::sscanf(who, "%u:%u", &uid, &gid) != 2)
+        return false;
+    return setgroups(0, nullptr) == 0 && setgid(gid_t(gid)) == 0 && setuid(uid_t(uid)) == 0
+        && geteuid() == uid;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool load = argc >= 2 && std::strcmp(argv[1], "load") == 0;
-    const bool save = argc >= 2 && std::strcmp(argv[1], "save") == 0;
-    if (load || save) {
-        if (argc >= 3 && std::strcmp(argv[2], "--as-nobody") == 0 && !becomeNobody()) {
-            std::fprintf(stderr, "cannot become an unprivileged user\n");
-            return 3;
-        }
-        if (load)
-            return ::load();
+    // The mode first, then "--as-nobody" or "--as UID:GID" when given, then its arguments.
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: hiscore_probe load|save|win TIMETEXT NAME|wins COPY COPIES N"
+                             " [--as-nobody|--as UID:GID] | saveloop\n");
+        return 2;
+    }
+    const char* mode = argv[1];
+    QStringList rest;
+    const char* player = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--as-nobody") == 0)
+            player = "nobody";
+        else if (std::strcmp(argv[i], "--as") == 0 && i + 1 < argc)
+            player = argv[++i];
+        else
+            rest << QString::fromLocal8Bit(argv[i]);
+    }
+    if (player && !becomePlayer(player)) {
+        std::fprintf(stderr, "cannot become an unprivileged user\n");
+        return 3;
+    }
+    if (std::strcmp(mode, "load") == 0)
+        return load();
+    if (std::strcmp(mode, "save") == 0) {
         HiScore = hardening::tableB();
         return SaveHiScore() ? 0 : 1;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "saveloop") == 0)
+    if (std::strcmp(mode, "win") == 0 && rest.size() == 2)
+        return win(1, argv, rest[0].toUtf8().constData(), rest[1].toUtf8().constData());
+    if (std::strcmp(mode, "wins") == 0 && rest.size() == 3)
+        return wins(rest[0].toInt(), rest[1].toInt(), rest[2].toInt());
+    if (std::strcmp(mode, "saveloop") == 0)
         return saveLoop();
-    std::fprintf(stderr, "usage: hiscore_probe load|save [--as-nobody] | saveloop\n");
+    std::fprintf(stderr, "hiscore_probe: unknown mode or arguments\n");
     return 2;
 }

@@ -23,7 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <vector>
 #include <cstring>
 #include <memory>
 #include <sched.h>
@@ -155,6 +157,9 @@ private slots:
     void saveInPlaceWhereTheDirectoryTakesNoNewFile_data();
     void saveInPlaceWhereTheDirectoryTakesNoNewFile();
     void diskFullDuringAnInPlaceSavePutsTheOldTableBack();
+    void winOnASharedTableInAStickyDirectory_data();
+    void winOnASharedTableInAStickyDirectory();
+    void copiesWinningAtOnceKeepEveryRecord();
     void longNameTypedIntoTheInputBox();
     void killedDuringSaveLeavesAWholeTable();
 
@@ -519,18 +524,25 @@ void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile()
     if (asPlayer) {
         QVERIFY(QFile::setPermissions(dir_->path(), QFileDevice::Permissions(0x7755)));
         QVERIFY(QFile::setPermissions(game_, QFileDevice::Permissions(0x5555)));
-        QStringList args{QStringLiteral("save")};
+        // The player wins in 00:01 and types a name.
+        QStringList args{QStringLiteral("win"), QStringLiteral("00:01 [00:01]"),
+                         QStringLiteral("ผู้ชนะ")};
         if (geteuid() == 0)
             args << QStringLiteral("--as-nobody"); // root writes into any directory
-        QProcess probe;
-        probe.setWorkingDirectory(game_);
-        probe.start(QStringLiteral(HISCORE_PROBE), args);
-        QVERIFY(probe.waitForFinished(20000));
-        if (probe.exitCode() == 3)
+        int exitCode = -1;
+        bool finished = false;
+        const QStringList out = runProbe(args, game_, &exitCode, &finished);
+        QVERIFY(finished);
+        if (exitCode == 3)
             QSKIP("running as root, and cannot become an unprivileged user");
         QVERIFY(QFile::setPermissions(game_, QFileDevice::Permissions(0x7755)));
-        QCOMPARE(probe.exitCode(), 0); // the probe's save went through
-        expected = serializeHiScore(tableB());
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(out.filter(QStringLiteral("msg:")), QStringList());
+        QVERIFY(out.contains(QStringLiteral("modal:Form2")));
+        HiScoreTable entered = tableA();
+        entered[9] = {QStringLiteral("ผู้ชนะ"), QStringLiteral("00:01")};
+        std::rotate(entered.begin(), entered.begin() + 9, entered.end());
+        expected = serializeHiScore(entered);
     } else {
         if (how == u"immutable" && !makeGameImmutable())
             QSKIP("chattr +i does not work here");
@@ -580,6 +592,115 @@ void TstHiScoreFaults::diskFullDuringAnInPlaceSavePutsTheOldTableBack()
     QCOMPARE(readFile(), old);
     QCOMPARE(filesHere(), before);
     QVERIFY(sameTable(HiScore, table)); // the window showed the old table
+}
+
+void TstHiScoreFaults::winOnASharedTableInAStickyDirectory_data()
+{
+    QTest::addColumn<int>("mode");
+    // Everyone may make files, nobody may replace another's.
+    QTest::newRow("1777") << 01777;
+    // The same for the members of the directory's group.
+    QTest::newRow("3775") << 03775;
+}
+
+void TstHiScoreFaults::winOnASharedTableInAStickyDirectory()
+{
+    // A shared table in a sticky directory, set up by one player (here `nobody`) and open to all:
+    // another player's win is saved in it without a message, the table stays that player's with
+    // its mode, and no temporary or lock file is left beside it. Where the system protects such
+    // tables (fs.protected_regular), it does so for the length of the test.
+    QFETCH(int, mode);
+    if (geteuid() != 0)
+        QSKIP("making a table of another player needs root");
+    constexpr unsigned kPlayer = 4242; // neither the table's owner nor the directory's
+    const QByteArray dir = QFile::encodeName(game_);
+    QVERIFY(::chmod(QFile::encodeName(dir_->path()).constData(), 0755) == 0);
+    QVERIFY(::chown(dir.constData(), 0, kPlayer) == 0);
+    QVERIFY(::chmod(dir.constData(), mode_t(mode)) == 0);
+    QVERIFY(writeFile(serializeHiScore(tableA())));
+    QVERIFY(::chown("HISCORE.TXT", 65534, 65534) == 0);
+    QVERIFY(::chmod("HISCORE.TXT", 0666) == 0);
+    const QFileInfo old(kFile);
+
+    // The strictest protection, which covers group-writable directories too.
+    QFile protection(QStringLiteral("/proc/sys/fs/protected_regular"));
+    QByteArray protectedBefore;
+    if (protection.open(QIODevice::ReadWrite)) {
+        protectedBefore = protection.readAll().trimmed();
+        if (protectedBefore != "2" && protection.seek(0) && protection.write("2\n") == 2)
+            protection.flush();
+        else
+            protectedBefore.clear();
+    }
+    int exitCode = -1;
+    bool finished = false;
+    const QStringList out = runProbe({QStringLiteral("win"), QStringLiteral("00:01 [00:01]"),
+                                      QStringLiteral("ผู้ชนะ"), QStringLiteral("--as"),
+                                      QStringLiteral("%1:%1").arg(kPlayer)},
+                                     game_, &exitCode, &finished);
+    if (!protectedBefore.isEmpty() && protection.seek(0))
+        protection.write(protectedBefore + '\n');
+    protection.close();
+    QVERIFY(finished);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(out.filter(QStringLiteral("msg:")), QStringList());
+    QVERIFY2(out.contains(QStringLiteral("modal:Form2")), qPrintable(out.join(u'\n')));
+
+    const HiScoreRead saved = parseHiScore(readFile());
+    QVERIFY(saved.complete);
+    QCOMPARE(saved.table[0].Name, QStringLiteral("ผู้ชนะ"));
+    QCOMPARE(saved.table[0].Time, QStringLiteral("00:01"));
+    QCOMPARE(saved.table[1].Name, tableA()[0].Name);
+    QVERIFY(out.last().startsWith(QStringLiteral("shown ผู้ชนะ|") + tableA()[0].Name));
+    QCOMPARE(filesHere(), QStringList{kFile});
+    const QFileInfo now(kFile);
+    QCOMPARE(now.ownerId(), 65534u);
+    QCOMPARE(now.permissions(), old.permissions());
+}
+
+void TstHiScoreFaults::copiesWinningAtOnceKeepEveryRecord()
+{
+    // Four copies of the game on one table, each winning game after game at the same time as
+    // the others: every save goes into the table as the others left it, so the table ends up
+    // holding the ten best times of all, with their names.
+    HiScoreTable start;
+    for (HiScoreEntry& e : start)
+        e = {QStringLiteral("Slow"), QStringLiteral("99:59")};
+    QVERIFY(writeFile(serializeHiScore(start)));
+    constexpr int kCopies = 4;
+    constexpr int kWins = 150;
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int c = 0; c < kCopies; ++c) {
+        auto p = std::make_unique<QProcess>();
+        p->setWorkingDirectory(game_);
+        p->start(QStringLiteral(HISCORE_PROBE),
+                 {QStringLiteral("wins"), QString::number(c), QString::number(kCopies),
+                  QString::number(kWins)});
+        copies.push_back(std::move(p));
+    }
+    for (auto& p : copies) {
+        QVERIFY(p->waitForFinished(60000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+    }
+
+    // The ten fastest: the last wins of each copy, n = kCopies * kWins - 1 down.
+    const HiScoreRead saved = parseHiScore(readFile());
+    QVERIFY(saved.complete);
+    QStringList expected;
+    for (int n = kCopies * kWins - 1; n > kCopies * kWins - 1 - kHiScoreEntries; --n) {
+        const int seconds = 99 * 60 + 58 - n;
+        expected << QStringLiteral("C%1-%2 %3:%4")
+                        .arg(n % kCopies)
+                        .arg(n / kCopies)
+                        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+                        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
+    QStringList got;
+    for (const HiScoreEntry& e : saved.table)
+        got << e.Name + u' ' + e.Time;
+    QCOMPARE(got, expected);
+    QCOMPARE(filesHere(), QStringList{kFile});
 }
 
 void TstHiScoreFaults::longNameTypedIntoTheInputBox()

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -99,6 +100,8 @@ private slots:
     void closeEndsTheModalShow();
     void entryRule_data();
     void entryRule();
+    void winGoesIntoTheTableAsTheFileHoldsItNow_data();
+    void winGoesIntoTheTableAsTheFileHoldsItNow();
     void cancelStoresAnEmptyName();
     void typedNameIsSavedAndShown();
     void failedSaveKeepsTheOldFile_data();
@@ -364,6 +367,81 @@ void TstForm2::entryRule()
     for (int i = rank + 1; i < kHiScoreEntries; ++i)
         QVERIFY(HiScore[i].Time > t);
     QCOMPARE(readFile(), serializeHiScore(HiScore));
+}
+
+void TstForm2::winGoesIntoTheTableAsTheFileHoldsItNow_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what became of the file after the game loaded it
+    QTest::addColumn<QStringList>("saved");   // the file's names afterwards, best first
+    const QStringList none;
+    // Another copy of the game entered A in 00:40 over P9; the win still beats the tenth (01:00).
+    QTest::newRow("another copy saved a win")
+        << "other win" << QStringList{"P0", "A", "P1", "Winner", "*", "*", "*", "*", "*", "*"};
+    // Other copies filled the table with ten times of 00:40 or less: the win no longer enters.
+    QTest::newRow("ten faster times now") << "faster" << none;
+    // Gone or cut: the table the game loaded takes the win, and the file is whole again.
+    QTest::newRow("file removed")
+        << "removed" << QStringList{"P0", "P1", "Winner", "*", "*", "*", "*", "*", "*", "*"};
+    QTest::newRow("file cut in a record")
+        << "cut" << QStringList{"P0", "P1", "Winner", "*", "*", "*", "*", "*", "*", "*"};
+}
+
+void TstForm2::winGoesIntoTheTableAsTheFileHoldsItNow()
+{
+    // A win goes into the table as the file holds it when the name has been typed, not as it was
+    // loaded: what another copy of the game saved meanwhile stays; a time that no longer beats
+    // the tenth is not stored, though the name was asked; the window shows the file's table.
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, saved);
+    writeTable(QStringLiteral("05:00")); // loaded: P0 00:30, P1 00:45, P2..P8 01:00, P9 05:00
+    const HiScoreTable loaded = HiScore;
+    HiScoreTable now = loaded;
+    if (meanwhile == u"other win") {
+        now[9] = {QStringLiteral("A"), QStringLiteral("00:40")};
+        std::rotate(now.begin() + 1, now.begin() + 9, now.end());
+    } else if (meanwhile == u"faster") {
+        for (int i = 0; i < kHiScoreEntries; ++i)
+            now[i] = {QStringLiteral("Q%1").arg(i), QStringLiteral("00:%1").arg(31 + i)};
+    }
+    {
+        QFile f(QStringLiteral("HISCORE.TXT"));
+        if (meanwhile == u"removed") {
+            QVERIFY(f.remove());
+        } else {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray bytes = serializeHiScore(now);
+            f.write(meanwhile == u"cut" ? bytes.left(bytes.size() - 5) : bytes);
+        }
+    }
+    const QByteArray before = readFile();
+
+    FakeDialogs dialogs(log_);
+    dialogs.answers = {QStringLiteral("Winner")};
+    QStringList shown;
+    dialogs.duringModal = [&](QDialog& window) { shown = texts(static_cast<Form2&>(window).Label3); };
+    HiScoreNewEntry(QStringLiteral("00:50 [00:50]"), dialogs, nullptr);
+    QCOMPARE(log_.calls, (QStringList{kPromptStart + QStringLiteral("00:50\nขอชื่อของคุณ:"),
+                                      "modal:Form2"}));
+    const HiScoreRead file = parseHiScore(readFile());
+    QVERIFY(file.complete);
+    QStringList names;
+    for (const HiScoreEntry& e : file.table)
+        names << e.Name;
+    QCOMPARE(shown, names);
+    if (saved.isEmpty()) {
+        QCOMPARE(readFile(), before);
+        QVERIFY(!names.contains(QStringLiteral("Winner")));
+        return;
+    }
+    // "*": one of the 01:00 times, whose order among themselves the sort does not keep.
+    for (int i = 0; i < kHiScoreEntries; ++i) {
+        if (saved[i] == u"*")
+            QVERIFY2(names[i].startsWith(u'P') && file.table[i].Time == u"01:00", qPrintable(names[i]));
+        else
+            QCOMPARE(names[i], saved[i]);
+    }
+    QCOMPARE(file.table[names.indexOf(QStringLiteral("Winner"))].Time, QStringLiteral("00:50"));
+    QCOMPARE(readFile(), serializeHiScore(file.table));
 }
 
 void TstForm2::cancelStoresAnEmptyName()
