@@ -101,10 +101,12 @@ QStringList filesHere()
 
 // Runs the probe in `dir`; returns its output, or an empty list when it did not end in time.
 QStringList runProbe(const QStringList& args, const QString& dir, int* exitCode, bool* finished,
-                     int waitMs = 20000)
+                     int waitMs = 20000,
+                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setWorkingDirectory(dir);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(HISCORE_PROBE), args);
     *finished = p.waitForStarted(10000) && p.waitForFinished(waitMs);
     if (!*finished) {
@@ -157,6 +159,8 @@ private slots:
     void saveInPlaceWhereTheDirectoryTakesNoNewFile_data();
     void saveInPlaceWhereTheDirectoryTakesNoNewFile();
     void diskFullDuringAnInPlaceSavePutsTheOldTableBack();
+    void failedInPlaceSaveSaysWhetherTheOldTableIsWhole_data();
+    void failedInPlaceSaveSaysWhetherTheOldTableIsWhole();
     void winOnASharedTableInAStickyDirectory_data();
     void winOnASharedTableInAStickyDirectory();
     void copiesWinningAtOnceKeepEveryRecord();
@@ -491,6 +495,8 @@ void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile_data()
     QTest::newRow("an immutable directory") << "immutable";
     // A disk with no file left to make, for anyone.
     QTest::newRow("no inodes left") << "inodes";
+    // A full disk, where the new table needs no more room than the old one takes.
+    QTest::newRow("a full disk") << "full";
 }
 
 void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile()
@@ -500,8 +506,9 @@ void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile()
     // its mode, its owner and its other links.
     QFETCH(QString, how);
     const bool asPlayer = how == u"closed";
-    if (how == u"inodes") {
-        if (const QString e = mountOverGame("tmpfs", 0, "size=1m,nr_inodes=8,mode=0755"); !e.isEmpty())
+    if (how == u"inodes" || how == u"full") {
+        const char* options = how == u"full" ? "size=64k,mode=0755" : "size=1m,nr_inodes=8,mode=0755";
+        if (const QString e = mountOverGame("tmpfs", 0, options); !e.isEmpty())
             QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here (%1)").arg(e)));
     }
     HiScore = tableA();
@@ -510,6 +517,8 @@ void TstHiScoreFaults::saveInPlaceWhereTheDirectoryTakesNoNewFile()
     QVERIFY(QFile::setPermissions(kFile, mode));
     const QString link = QStringLiteral("LINK.TXT"); // a second name of the same file
     QVERIFY(::link("HISCORE.TXT", "LINK.TXT") == 0);
+    if (how == u"full")
+        fillDisk();
     if (how == u"inodes") {
         for (int i = 0; i < 100; ++i) {
             QFile f(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
@@ -592,6 +601,60 @@ void TstHiScoreFaults::diskFullDuringAnInPlaceSavePutsTheOldTableBack()
     QCOMPARE(readFile(), old);
     QCOMPARE(filesHere(), before);
     QVERIFY(sameTable(HiScore, table)); // the window showed the old table
+}
+
+void TstHiScoreFaults::failedInPlaceSaveSaysWhetherTheOldTableIsWhole_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message"); // the second line of the save-failed message
+    // The write fails half-way, and the old bytes go back: the old table is whole.
+    QTest::newRow("old bytes go back") << "once" << "ประวัติเดิมยังอยู่ครบเหมือนเดิม";
+    // Nothing more can be written: the old table's first bytes stay overwritten.
+    QTest::newRow("old bytes cannot go back") << "always" << "ประวัติเดิมในแฟ้มอาจเสียหาย";
+}
+
+void TstHiScoreFaults::failedInPlaceSaveSaysWhetherTheOldTableIsWhole()
+{
+    // An in-place save whose write fails in the middle (a full copy-on-write disk, a share) tells
+    // the player that the old table is whole only when it reads back whole; otherwise it says
+    // that the table may be damaged. Either way the window opens after the message.
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    HiScore = tableA();
+    QVERIFY(SaveHiScore());
+    const QByteArray old = readFile();
+    if (!makeGameImmutable())
+        QSKIP("chattr +i does not work here, so every save can be made atomically");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TABLE_WRITE_FAULT));
+    env.insert(QStringLiteral("TOVRASK_TABLE_WRITE_FAULT"), fault);
+    // Under AddressSanitizer the fault library is loaded before the sanitizer's own.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("verify_asan_link_order=0"));
+    int exitCode = -1;
+    bool finished = false;
+    const QStringList out = runProbe({QStringLiteral("win"), QStringLiteral("00:01 [00:01]"),
+                                      QStringLiteral("ผู้ชนะ")},
+                                     game_, &exitCode, &finished, 20000, env);
+    QVERIFY(finished);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(out.filter(QStringLiteral("msg:")),
+             QStringList{QStringLiteral("msg:Tovrask|info|บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้\\n")
+                         + message});
+    QCOMPARE(out.filter(QStringLiteral("modal:")), QStringList{QStringLiteral("modal:Form2")});
+    QCOMPARE(filesHere(), QStringList{kFile});
+    if (fault == u"once") {
+        QCOMPARE(readFile(), old);
+    } else {
+        HiScoreTable entered = tableA();
+        entered[9] = {QStringLiteral("ผู้ชนะ"), QStringLiteral("00:01")};
+        std::rotate(entered.begin(), entered.begin() + 9, entered.end());
+        const QByteArray now = readFile();
+        QVERIFY(now != old);
+        QCOMPARE(now.left(10), serializeHiScore(entered).left(10));
+    }
 }
 
 void TstHiScoreFaults::winOnASharedTableInAStickyDirectory_data()
