@@ -233,6 +233,11 @@ Game::Game(const Desktop& desktop) : desktop_(desktop)
 {
 }
 
+Game::Game(const Desktop& desktop, const Game& first)
+    : desktop_(desktop), sharedRunDir_(first.runDir())
+{
+}
+
 Game::~Game()
 {
     stop();
@@ -240,7 +245,7 @@ Game::~Game()
 
 bool Game::start(QString* error)
 {
-    if (!runDir_.isValid()) {
+    if (sharedRunDir_.isEmpty() && !runDir_.isValid()) {
         *error = QStringLiteral("no temporary run directory");
         return false;
     }
@@ -249,11 +254,11 @@ bool Game::start(QString* error)
     for (const QFileInfo& file : staged.entryInfoList(QDir::Files)) {
         if (file.fileName().compare(QStringLiteral("HISCORE.TXT"), Qt::CaseInsensitive) == 0)
             continue;
-        QFile::copy(file.filePath(), runDir_.filePath(file.fileName()));
+        QFile::copy(file.filePath(), QDir(runDir()).filePath(file.fileName()));
     }
     QProcessEnvironment env = desktop_.environment();
     env.insert(extraEnvironment_);
-    process_ = desktop_.launch(QStringLiteral(TOVRASK_BINARY), {}, env, runDir_.path());
+    process_ = desktop_.launch(QStringLiteral(TOVRASK_BINARY), {}, env, runDir());
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
     if (!process_->waitForStarted(5000)) {
         *error = QStringLiteral("the game did not start: ") + process_->errorString();

@@ -62,6 +62,8 @@ private:
 class Game {
 public:
     explicit Game(const Desktop& desktop);
+    // A second copy of the game, on `desktop`, that runs in the run directory of `first`.
+    Game(const Desktop& desktop, const Game& first);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -74,7 +76,7 @@ public:
 
     // The game's current directory. It exists before start(), so a test may put a table of its
     // own in it, and it outlives stop(), so start() again runs the game anew on the same files.
-    QString runDir() const { return runDir_.path(); }
+    QString runDir() const { return sharedRunDir_.isEmpty() ? runDir_.path() : sharedRunDir_; }
 
     QString window() const { return window_; }
     QSize clientSize() const { return clientSize_; }
@@ -109,6 +111,7 @@ private:
     const Desktop& desktop_;
     QProcessEnvironment extraEnvironment_;
     QTemporaryDir runDir_;
+    QString sharedRunDir_; // the first copy's, for a second copy of the game
     std::unique_ptr<QProcess> process_;
     QString window_;
     QSize clientSize_;

@@ -1,6 +1,7 @@
 // The hall of fame as a player meets it, on the real game under Xvfb: a won game faster than the
 // tenth time asks for a name, a Thai name typed on a Thai keyboard is saved in code page 874 at
-// its rank, the window shows it, and after a restart the menu shows it again.
+// its rank, the window shows it, and after a restart the menu shows it again; two copies of the
+// game on one table that both win keep both records.
 #include "desktop.h"
 #include "screen.h"
 #include "session.h"
@@ -12,6 +13,10 @@
 #include <QStringDecoder>
 #include <QTest>
 #include <QThread>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 using namespace e2e;
 
@@ -73,6 +78,20 @@ private:
     // Plays a game to its win with mouse drags and closes the win message; the milliseconds
     // from F2 to the win message on screen.
     void win(qint64* elapsedMs);
+    // Waits for the name prompt, painted, and types the name into it with real keys and Return;
+    // the prompt's place and the shot of it before typing.
+    void typeName(const QString& name, QPoint* promptOrigin, Shot* asked);
+    // Both of those, then the hall of fame that opens: its window id.
+    QString winAndTypeName(const QString& name, qint64* elapsedMs, QPoint* promptOrigin, Shot* asked);
+    // Puts the table into the game's run directory as the game writes it; the file's path.
+    QString stageTable(const QList<Entry>& table);
+    // The records of the table file, decoded from code page 874, each "Name|Time".
+    QStringList savedRecords(const QString& file);
+    // The next desktop and game swap with those the helpers play on.
+    void switchCopy();
+
+    std::unique_ptr<Desktop> otherDesktop_;
+    std::unique_ptr<Game> otherGame_;
 
 private slots:
     void initTestCase();
@@ -80,6 +99,7 @@ private slots:
     void cleanup();
 
     void thaiNameAfterAWin();
+    void twoCopiesBothWin();
 };
 
 void TestE2eHiScore::initTestCase()
@@ -103,7 +123,15 @@ void TestE2eHiScore::init()
 
 void TestE2eHiScore::cleanup()
 {
+    otherGame_.reset();
+    otherDesktop_.reset();
     closeDesktop();
+}
+
+void TestE2eHiScore::switchCopy()
+{
+    std::swap(desktop_, otherDesktop_);
+    std::swap(game_, otherGame_);
 }
 
 void TestE2eHiScore::pickGameMenuItem(int downs)
@@ -203,36 +231,17 @@ void TestE2eHiScore::win(qint64* elapsedMs)
     QVERIFY2(game_->waitForWindowGone(box, 3000), "the win message stayed open");
 }
 
-void TestE2eHiScore::thaiNameAfterAWin()
+void TestE2eHiScore::typeName(const QString& name, QPoint* promptOrigin, Shot* asked)
 {
-    // A win faster than the tenth time asks for a name; the Thai name typed goes to the top of
-    // the table, saved in code page 874 with the win's time, shown at once and after a restart.
-    const QList<Entry> starter = starterTable();
-    const QString file = game_->runDir() + QStringLiteral("/HISCORE.TXT");
-    {
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QVERIFY(out.write(fileBytes(starter)) > 0);
-    }
-    launchGame(QStringLiteral("window-up"));
-    if (QTest::currentTestFailed())
-        return;
-
-    qint64 elapsedMs = 0;
-    win(&elapsedMs);
-    if (QTest::currentTestFailed())
-        return;
-
     // The name prompt, titled like the game, painted once two shots in a row agree.
     const QString prompt = game_->waitForDialog(5000);
     QVERIFY2(!prompt.isEmpty(), "no name prompt after a win faster than 19:00");
     QVERIFY2(game_->waitForWindow(kFormTitle, 0).isEmpty(), "the hall of fame opened before the name");
-    QPoint promptOrigin;
     QSize promptSize;
-    QVERIFY(game_->geometry(prompt, &promptOrigin, &promptSize));
+    QVERIFY(game_->geometry(prompt, promptOrigin, &promptSize));
     QImage previous;
-    const Shot asked = waitForScreen(QStringLiteral("name-prompt"), [&](const Shot& s) {
-        const QImage now = s.image().copy(QRect(promptOrigin, promptSize));
+    *asked = waitForScreen(QStringLiteral("name-prompt"), [&](const Shot& s) {
+        const QImage now = s.image().copy(QRect(*promptOrigin, promptSize));
         const bool same = !previous.isNull() && sameImage(now, previous);
         previous = now;
         return same;
@@ -240,14 +249,73 @@ void TestE2eHiScore::thaiNameAfterAWin()
     desktop_->run(QStringLiteral("xdotool"),
                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), prompt});
     desktop_->run(QStringLiteral("xdotool"),
-                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), kThaiName});
+                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), name});
     QThread::msleep(200);
     shoot(QStringLiteral("name-typed"));
     game_->keyToWindow(prompt, QStringLiteral("Return"));
     QVERIFY2(game_->waitForWindowGone(prompt, 3000), "the name prompt stayed open");
+}
 
+QString TestE2eHiScore::winAndTypeName(const QString& name, qint64* elapsedMs,
+                                       QPoint* promptOrigin, Shot* asked)
+{
+    win(elapsedMs);
+    if (QTest::currentTestFailed())
+        return {};
+    typeName(name, promptOrigin, asked);
+    if (QTest::currentTestFailed())
+        return {};
     const QString form = game_->waitForWindow(kFormTitle, 5000);
-    QVERIFY2(!form.isEmpty(), "no window titled ประวัติคนเก่ง after the name");
+    if (form.isEmpty())
+        QTest::qFail("no window titled ประวัติคนเก่ง after the name", __FILE__, __LINE__);
+    return form;
+}
+
+QString TestE2eHiScore::stageTable(const QList<Entry>& table)
+{
+    const QString file = game_->runDir() + QStringLiteral("/HISCORE.TXT");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(fileBytes(table)) <= 0)
+        QTest::qFail("cannot write the table into the run directory", __FILE__, __LINE__);
+    return file;
+}
+
+QStringList TestE2eHiScore::savedRecords(const QString& file)
+{
+    QFile saved(file);
+    if (!saved.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder cp874("windows-874");
+    const QString text = cp874.decode(saved.readAll());
+    const QRegularExpression record(QStringLiteral("\"([^\"]*)\",\"(\\d\\d:\\d\\d)\"\r\n"));
+    QStringList out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatch m = record.match(text); m.hasMatch() && m.capturedStart() == at;
+         m = record.match(text, at)) {
+        out << m.captured(1) + u'|' + m.captured(2);
+        at = m.capturedEnd();
+    }
+    if (at != text.size())
+        out << QStringLiteral("(not a record) ") + text.mid(at);
+    return out;
+}
+
+void TestE2eHiScore::thaiNameAfterAWin()
+{
+    // A win faster than the tenth time asks for a name; the Thai name typed goes to the top of
+    // the table, saved in code page 874 with the win's time, shown at once and after a restart.
+    const QList<Entry> starter = starterTable();
+    const QString file = stageTable(starter);
+    launchGame(QStringLiteral("window-up"));
+    if (QTest::currentTestFailed())
+        return;
+
+    qint64 elapsedMs = 0;
+    QPoint promptOrigin;
+    Shot asked;
+    const QString form = winAndTypeName(kThaiName, &elapsedMs, &promptOrigin, &asked);
+    if (QTest::currentTestFailed())
+        return;
 
     // The file, saved before the window opened: ten records, the new one first in code page
     // 874, then the first nine of the old table; the old tenth, 19:00, is gone.
@@ -324,6 +392,81 @@ void TestE2eHiScore::thaiNameAfterAWin()
     // Looking at the table leaves the file as it was.
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), bytes);
+}
+
+void TestE2eHiScore::twoCopiesBothWin()
+{
+    // Two copies of the game started on one table (here on two displays, in one run directory)
+    // both win faster than the tenth time: the second copy's entry goes into the table as the
+    // first copy left it, so both records are in the file and in the second copy's window, and
+    // the two slowest times of the starting table are gone.
+    const QList<Entry> starter = starterTable();
+    const QString file = stageTable(starter);
+    otherDesktop_ = std::make_unique<Desktop>();
+    QString error;
+    QVERIFY2(otherDesktop_->start(&error), qPrintable(error));
+    otherGame_ = std::make_unique<Game>(*otherDesktop_, *game_);
+    // Both copies load the starting table before either wins.
+    launchGame(QStringLiteral("first-copy-up"));
+    if (QTest::currentTestFailed())
+        return;
+    switchCopy();
+    launchGame(QStringLiteral("second-copy-up"));
+    if (QTest::currentTestFailed())
+        return;
+    switchCopy();
+
+    // The first copy wins; its player types a Thai name on the Thai keyboard.
+    qint64 elapsedMs = 0;
+    QPoint promptOrigin;
+    Shot asked;
+    const QString firstForm = winAndTypeName(kThaiName, &elapsedMs, &promptOrigin, &asked);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList afterFirst = savedRecords(file);
+    QCOMPARE(afterFirst.size(), 10);
+    QVERIFY2(afterFirst[0].startsWith(kThaiName + u'|'), qPrintable(afterFirst.join(u'\n')));
+    closeHallOfFame(firstForm);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The second copy, still holding the starting table it loaded, wins later; its player types
+    // a Latin name on the other display's keyboard.
+    switchCopy();
+    const QString latinName = QStringLiteral("Second");
+    const QString secondForm = winAndTypeName(latinName, &elapsedMs, &promptOrigin, &asked);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Both records, then the first eight of the starting table: 18:00 and 19:00 are gone.
+    const QStringList saved = savedRecords(file);
+    QCOMPARE(saved.size(), 10);
+    const QStringList winners = saved.first(2);
+    QVERIFY2(winners[0].section(u'|', 1) <= winners[1].section(u'|', 1), "the two wins are not sorted");
+    const auto recordsOf = [&](const QString& name) {
+        return std::count_if(winners.begin(), winners.end(),
+                             [&](const QString& r) { return r.section(u'|', 0, 0) == name; });
+    };
+    QCOMPARE(recordsOf(kThaiName), 1);
+    QCOMPARE(recordsOf(latinName), 1);
+    QVERIFY(winners.contains(afterFirst[0])); // the first copy's record as it saved it
+    for (int i = 2; i < 10; ++i)
+        QCOMPARE(saved[i], starter[i - 2].name + u'|' + starter[i - 2].time);
+
+    // The second copy's window shows the table the file holds, both records in it.
+    QList<Entry> shown;
+    for (const QString& r : saved)
+        shown.append({r.section(u'|', 0, 0), r.section(u'|', 1)});
+    const Reference ref = tableReference(shown);
+    QVERIFY2(!ref.image.isNull(), "the reference table could not be drawn");
+    QVERIFY2(windowShows(secondForm, ref, QStringLiteral("both-records"), 3000),
+             "the second copy's hall of fame does not show both records");
+    closeHallOfFame(secondForm);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(game_->running());
+    switchCopy();
+    QVERIFY(game_->running());
 }
 
 QTEST_GUILESS_MAIN(TestE2eHiScore)
