@@ -85,9 +85,11 @@ bool Desktop::makeDir(const QString& path) const
 
 std::unique_ptr<QProcess> Desktop::launch(const QString& program, const QStringList& args,
                                           const QProcessEnvironment& env,
-                                          const QString& workingDir) const
+                                          const QString& workingDir,
+                                          QProcess::ProcessChannelMode channels) const
 {
     auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(channels);
     if (!workingDir.isEmpty())
         process->setWorkingDirectory(workingDir);
     process->setProgram(program);
@@ -126,14 +128,42 @@ QByteArray Desktop::run(const QString& program, const QStringList& args, bool* o
 
 QProcessEnvironment Desktop::clientEnvironment() const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : kSessionVariables)
-        env.remove(QLatin1String(name));
+    QProcessEnvironment env = baseEnvironment_;
     env.insert(QStringLiteral("HOME"), root_.filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root_.filePath(QStringLiteral("client-run")));
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), socket_);
     env.insert(QStringLiteral("SWAYSOCK"), ipc_);
     return env;
+}
+
+void Desktop::makeBaseEnvironment()
+{
+    baseEnvironment_ = QProcessEnvironment::systemEnvironment();
+    for (const char* name : kSessionVariables)
+        baseEnvironment_.remove(QLatin1String(name));
+    // Under the sanitizers, every program of the desktop writes its reports where its user
+    // may, and reads its suppressions from there; stop() hands the reports on.
+    reports_ = root_.filePath(QStringLiteral("reports"));
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        QStringList options =
+            baseEnvironment_.value(QLatin1String(name)).split(u':', Qt::SkipEmptyParts);
+        for (QString& option : options) {
+            const int eq = option.indexOf(u'=');
+            const QString key = option.left(eq);
+            const QFileInfo path(option.mid(eq + 1));
+            if (key == u"log_path") {
+                reportDirs_.insert(path.fileName(), path.absolutePath());
+                option = key + u'=' + reports_ + u'/' + path.fileName();
+            } else if (key == u"suppressions") {
+                const QString copy = reports_ + QStringLiteral("/suppressions-") + path.fileName();
+                QFile::copy(path.filePath(), copy);
+                ::chown(QFile::encodeName(copy).constData(), uid_, gid_);
+                option = key + u'=' + copy;
+            }
+        }
+        if (!options.isEmpty())
+            baseEnvironment_.insert(QLatin1String(name), options.join(u':'));
+    }
 }
 
 bool Desktop::start(QString* error)
@@ -170,6 +200,7 @@ bool Desktop::start(QString* error)
             return false;
         }
     }
+    makeBaseEnvironment();
     const QString config = root_.filePath(QStringLiteral("sway.conf"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)
@@ -190,8 +221,8 @@ bool Desktop::start(QString* error)
     env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
     env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
     env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
-    sway_ = launch(QStringLiteral("sway"), {QStringLiteral("-c"), config}, env);
-    sway_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sway_ = launch(QStringLiteral("sway"), {QStringLiteral("-c"), config}, env, QString(),
+                   QProcess::ForwardedChannels);
     if (!sway_->waitForStarted(5000)) {
         *error = QStringLiteral("sway did not start: ") + sway_->errorString();
         return false;
@@ -220,29 +251,8 @@ bool Desktop::startGame(QString* error)
 {
     QProcessEnvironment env = clientEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    // A sanitized game writes its reports where its user may, and they are handed on at stop().
-    reports_ = root_.filePath(QStringLiteral("reports"));
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-        QStringList options = env.value(QLatin1String(name)).split(u':', Qt::SkipEmptyParts);
-        for (QString& option : options) {
-            const int eq = option.indexOf(u'=');
-            const QString key = option.left(eq);
-            const QFileInfo path(option.mid(eq + 1));
-            if (key == u"log_path") {
-                reportDirs_.insert(path.fileName(), path.absolutePath());
-                option = key + u'=' + reports_ + u'/' + path.fileName();
-            } else if (key == u"suppressions") {
-                const QString copy = reports_ + QStringLiteral("/suppressions-") + path.fileName();
-                QFile::copy(path.filePath(), copy);
-                option = key + u'=' + copy;
-            }
-        }
-        if (!options.isEmpty())
-            env.insert(QLatin1String(name), options.join(u':'));
-    }
     game_ = launch(root_.filePath(QStringLiteral("bin/tovrask")), {}, env,
-                   root_.filePath(QStringLiteral("play")));
-    game_->setProcessChannelMode(QProcess::ForwardedChannels);
+                   root_.filePath(QStringLiteral("play")), QProcess::ForwardedChannels);
     if (!game_->waitForStarted(5000)) {
         *error = QStringLiteral("the game did not start: ") + game_->errorString();
         return false;
@@ -268,9 +278,9 @@ bool Desktop::gameWindow(Window* window, int timeoutMs, QString* error) const
             *error = QStringLiteral("the compositor shows no window of the game");
             return false;
         }
-        QThread::msleep(50);
+        game_->waitForFinished(50); // the pause between two looks, ended early by an exit
     }
-    *error = QStringLiteral("the game is not running");
+    *error = QStringLiteral("the game ended before showing its window");
     return false;
 }
 
@@ -314,7 +324,8 @@ bool Desktop::stop()
     if (!reports_.isEmpty()) {
         const QDir reports(reports_);
         for (auto it = reportDirs_.cbegin(); it != reportDirs_.cend(); ++it)
-            for (const QString& name : reports.entryList({it.key() + u'*'}, QDir::Files))
+            for (const QString& name : reports.entryList({it.key() + QStringLiteral(".*")},
+                                                         QDir::Files))
                 QFile::copy(reports.filePath(name),
                             it.value() + QStringLiteral("/wayland-") + name);
         reports_.clear();

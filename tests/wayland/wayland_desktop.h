@@ -56,11 +56,15 @@ private:
     // Runs as the desktop's user, and dies with the test program.
     std::unique_ptr<QProcess> launch(const QString& program, const QStringList& args,
                                      const QProcessEnvironment& env,
-                                     const QString& workingDir = QString()) const;
+                                     const QString& workingDir = QString(),
+                                     QProcess::ProcessChannelMode channels =
+                                         QProcess::SeparateChannels) const;
+    void makeBaseEnvironment();
     QProcessEnvironment clientEnvironment() const;
     bool makeDir(const QString& path) const;
 
     QTemporaryDir root_;
+    QProcessEnvironment baseEnvironment_; // the test's own, without its session
     uid_t uid_ = 0; // whom every process of the desktop runs as
     gid_t gid_ = 0;
     bool switchUser_ = false;

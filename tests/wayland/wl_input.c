@@ -220,6 +220,12 @@ int main(int argc, char **argv)
             v[i] = atoi(argv[i + 2]);
         status = drag(display, v);
     }
+    if (keyboards)
+        zwp_virtual_keyboard_manager_v1_destroy(keyboards);
+    if (pointers)
+        zwlr_virtual_pointer_manager_v1_destroy(pointers);
+    wl_seat_destroy(seat);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return status;
 }
