@@ -1,6 +1,6 @@
 // The game on a Wayland desktop (a headless sway): its window as the compositor shows it, a line
-// placed with the Thai layout's top row, known by the keys' places, and a line placed by drags,
-// read back from screenshots against the palette's own pictures.
+// placed with the Thai layout's top row, known by the keys' places, the keypad's digits, and a
+// line placed by drags, read back from screenshots against the palette's own pictures.
 #include "wayland_desktop.h"
 
 #include "../e2e/screen.h"
@@ -29,8 +29,8 @@ private:
     Shot shoot(const QString& name);
     Shot waitForScreen(const QString& name, const std::function<bool(const Shot&)>& done,
                        int timeoutMs = 3000);
-    // The pieces line 1 shows, by palette slot, -1 for a cell that matches none.
-    QList<int> line1(const Shot& shot) const;
+    // The pieces a line shows, by palette slot; -1 for a cell that shows none of them.
+    QList<int> line(const Shot& shot, int n) const;
     bool paletteFull(const Shot& shot) const;
     void startGame(); // F2, as a player starts one
 
@@ -102,13 +102,11 @@ Shot TestE2eWayland::waitForScreen(const QString& name,
     }
 }
 
-QList<int> TestE2eWayland::line1(const Shot& shot) const
+QList<int> TestE2eWayland::line(const Shot& shot, int n) const
 {
     QList<int> pieces;
     for (int i = 0; i < 4; ++i)
-        pieces << (e2e::isBlack(shot.block(layout::cell(1, i)))
-                       ? -1
-                       : e2e::matchPiece(shot.block(layout::cell(1, i)), palette_));
+        pieces << e2e::matchPiece(shot.block(layout::cell(n, i)), palette_);
     return pieces;
 }
 
@@ -150,7 +148,8 @@ void TestE2eWayland::windowBelongsToItsDesktopEntry()
 void TestE2eWayland::thaiTopRowPlacesByPlace()
 {
     // On the Thai layout the top row's keys type Thai letters and place the slots of their
-    // places; with Shift they type Thai digits and place nothing. Four keys place a line.
+    // places; with Shift they type Thai digits and place nothing. Four keys place a line. The
+    // keypad's digits place their slots with Num Lock on.
     startGame();
     if (QTest::currentTestFailed())
         return;
@@ -164,10 +163,10 @@ void TestE2eWayland::thaiTopRowPlacesByPlace()
     QCOMPARE(typed, QStringList({QStringLiteral("+AE08 ๕"), QStringLiteral("+AE02 ๑"),
                                  QStringLiteral("AE08 ค")}));
     Shot shot = waitForScreen(QStringLiteral("shift-then-key-8"), [this](const Shot& s) {
-        return line1(s) != QList<int>({-1, -1, -1, -1});
+        return line(s, 1) != QList<int>({-1, -1, -1, -1});
     });
     // Only the unshifted key placed its piece, in the first cell.
-    QCOMPARE(line1(shot), QList<int>({7, -1, -1, -1}));
+    QCOMPARE(line(shot, 1), QList<int>({7, -1, -1, -1}));
     for (int i = 0; i < 8; ++i)
         QCOMPARE(e2e::isBlack(shot.block(layout::slot(i))), i == 7);
 
@@ -179,11 +178,26 @@ void TestE2eWayland::thaiTopRowPlacesByPlace()
                                  QStringLiteral("AE01 ๅ")}));
     // The fourth piece completes the line: it is scored, and the palette fills again.
     shot = waitForScreen(QStringLiteral("line-by-keys"), [this](const Shot& s) {
-        return paletteFull(s) && line1(s) == QList<int>({7, 1, 4, 0});
+        return paletteFull(s) && line(s, 1) == QList<int>({7, 1, 4, 0});
     });
-    QCOMPARE(line1(shot), QList<int>({7, 1, 4, 0}));
+    QCOMPARE(line(shot, 1), QList<int>({7, 1, 4, 0}));
     QVERIFY2(paletteFull(shot), "the palette did not fill again after the line");
     QVERIFY2(e2e::readAnswer(shot, 1).has_value(), "line 1's pegs cannot be read");
+
+
+    // On line 2, the keypad's keys place nothing without Num Lock (they are arrows then), and
+    // their digits with it, though Wayland sends them without the keypad's flag.
+    typed = desktop_->keys(QStringLiteral("th"),
+                           {QStringLiteral("KP3"), QStringLiteral("NMLK"), QStringLiteral("KP3"),
+                            QStringLiteral("KP7")},
+                           &ok);
+    QVERIFY(ok);
+    QCOMPARE(typed, QStringList({QStringLiteral("KP3 "), QStringLiteral("NMLK "),
+                                 QStringLiteral("KP3 3"), QStringLiteral("KP7 7")}));
+    shot = waitForScreen(QStringLiteral("keypad"), [this](const Shot& s) {
+        return line(s, 2) == QList<int>({2, 6, -1, -1});
+    });
+    QCOMPARE(line(shot, 2), QList<int>({2, 6, -1, -1}));
 }
 
 void TestE2eWayland::dragsPlaceALine()
@@ -203,9 +217,9 @@ void TestE2eWayland::dragsPlaceALine()
                  qPrintable(QStringLiteral("the drag of slot %1 placed nothing").arg(pieces[i])));
     }
     const Shot shot = waitForScreen(QStringLiteral("line-by-drags"), [&](const Shot& s) {
-        return paletteFull(s) && line1(s) == pieces;
+        return paletteFull(s) && line(s, 1) == pieces;
     });
-    QCOMPARE(line1(shot), pieces);
+    QCOMPARE(line(shot, 1), pieces);
     QVERIFY2(paletteFull(shot), "the palette did not fill again after the line");
     QVERIFY2(e2e::readAnswer(shot, 1).has_value(), "line 1's pegs cannot be read");
 }
