@@ -38,11 +38,10 @@ bool findWindow(const QJsonObject& node, qint64 pid, bool floating, Window* wind
     if (node.value(QStringLiteral("pid")).toInteger() == pid
         && node.contains(QStringLiteral("app_id"))) {
         const QJsonObject r = node.value(QStringLiteral("rect")).toObject();
+        auto at = [&r](const char* key) { return r.value(QLatin1String(key)).toInt(); };
         window->appId = node.value(QStringLiteral("app_id")).toString();
         window->title = node.value(QStringLiteral("name")).toString();
-        window->rect = QRect(r.value(QStringLiteral("x")).toInt(), r.value(QStringLiteral("y")).toInt(),
-                             r.value(QStringLiteral("width")).toInt(),
-                             r.value(QStringLiteral("height")).toInt());
+        window->rect = QRect(at("x"), at("y"), at("width"), at("height"));
         window->floating = floating;
         return true;
     }
@@ -79,7 +78,7 @@ Desktop::~Desktop()
 bool Desktop::makeDir(const QString& path) const
 {
     const QByteArray native = QFile::encodeName(path);
-    return (QDir().mkpath(path) || QFileInfo(path).isDir()) && ::chmod(native.constData(), 0700) == 0
+    return QDir().mkpath(path) && ::chmod(native.constData(), 0700) == 0
         && ::chown(native.constData(), uid_, gid_) == 0;
 }
 

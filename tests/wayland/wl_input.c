@@ -105,7 +105,8 @@ static int press_keys(struct wl_display *display, const char *layout, char **key
         return 1;
     }
 
-    struct keyboard k = {display, zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboards, seat),
+    struct keyboard k = {display,
+                         zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboards, seat),
                          xkb_state_new(keymap)};
     zwp_virtual_keyboard_v1_keymap(k.keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
                                    (uint32_t)size);
