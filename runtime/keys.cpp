@@ -6,13 +6,12 @@
 
 namespace {
 
-// Where the keys 1 to 8 of the top row lie, as each window system numbers its keys: X11 counts
-// the PC keyboard's scan codes from 8 on (key 1 is 10), Windows gives them as they are (key 1
-// is 2). Elsewhere only the key's meaning counts.
-int topRowScanCodeOfKey1()
+// Where the keys 1 to 8 of the top row lie, as each window system numbers its keys: X11 and
+// Wayland give the xkb key code, the PC keyboard's scan code plus 8 (key 1 is 10), Windows the
+// scan code itself (key 1 is 2). Elsewhere only the key's meaning counts.
+int topRowScanCodeOfKey1(QStringView platform)
 {
-    const QString platform = QGuiApplication::platformName();
-    if (platform == u"xcb")
+    if (platform == u"xcb" || platform.startsWith(u"wayland"))
         return 10;
     if (platform == u"windows")
         return 2;
@@ -23,22 +22,29 @@ int topRowScanCodeOfKey1()
 
 int paletteSlotForKey(const QKeyEvent& event)
 {
+    return paletteSlotForKey(event, QGuiApplication::platformName());
+}
+
+int paletteSlotForKey(const QKeyEvent& event, QStringView platform)
+{
+    // The keypad's digits come with KeypadModifier on X11 and Windows, without it on Wayland.
     const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
-    // The Thai layout has its digits on the shifted top row.
+    const int first = topRowScanCodeOfKey1(platform);
+    const int code = static_cast<int>(event.nativeScanCode());
+    if (first >= 0 && !(event.modifiers() & Qt::KeypadModifier) && code >= first
+        && code < first + 8)
+        return held == Qt::NoModifier ? code - first : -1;
+    // Where no place is known, the Thai layout's digits, on its shifted top row, count too.
     const QString text = event.text();
-    if ((held & ~Qt::ShiftModifier) == Qt::NoModifier && text.size() == 1
+    if (first < 0 && (held & ~Qt::ShiftModifier) == Qt::NoModifier && text.size() == 1
         && text[0] >= QChar(0x0E51) && text[0] <= QChar(0x0E58))
         return text[0].unicode() - 0x0E51; // ๑ .. ๘
     if (held != Qt::NoModifier)
         return -1;
+    // The digits 1 to 8 by their meaning: the keypad's with Num Lock (without it, its keys are
+    // arrows and the like), and the top row's where no place is known.
     const int key = event.key();
     if (key >= Qt::Key_1 && key <= Qt::Key_8)
         return key - Qt::Key_1;
-    // The keypad's keys without Num Lock are arrows and the like; only the top row is meant.
-    const int first = topRowScanCodeOfKey1();
-    const int code = static_cast<int>(event.nativeScanCode());
-    if (first >= 0 && !(event.modifiers() & Qt::KeypadModifier) && code >= first
-        && code < first + 8)
-        return code - first;
     return -1;
 }

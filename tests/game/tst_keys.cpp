@@ -1,6 +1,7 @@
 // Keyboard play in the main window: the board's keys place and take back pieces through the
 // same handlers as the mouse, move the selection, and show it only once they are used.
 #include "game/form1.h"
+#include "runtime/keys.h"
 #include "runtime/picturebox.h"
 
 #include "../support/form_fixture.h"
@@ -75,6 +76,8 @@ private slots:
     void initTestCase();
     void keysOnLine1_data();
     void keysOnLine1();
+    void slotOfKey_data();
+    void slotOfKey();
     void keysOutsideAGameDoNothing();
     void keysWhileALineWaitsToBeScored();
     void completedLineTakesTheMousePath();
@@ -138,6 +141,76 @@ void TstKeys::keysOnLine1()
     for (int slot = 0; slot < 8; ++slot)
         QCOMPARE(f.form.picColor[slot]->picture().isNull(), line.contains(QString::number(slot)));
     QCOMPARE(f.form.focusWidget(), f.form.picLine(1)[selected]);
+}
+
+void TstKeys::slotOfKey_data()
+{
+    // A key as each window system reports it: X11 and Wayland number the keys as xkb does (the
+    // top row's key 1 is 10, the keypad's 7 8 9 / 4 5 6 / 1 2 3 are 79..81, 83..85, 87..89),
+    // Windows by scan code (key 1 is 2, the keypad's 1 is 0x4F).
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("scanCode");
+    QTest::addColumn<int>("slot");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    for (const char* platform : {"xcb", "wayland", "wayland-egl"}) {
+        auto row = [platform](const char* name) -> QTestData& {
+            return QTest::addRow("%s: %s", platform, name) << QString::fromLatin1(platform);
+        };
+        row("Latin top row 1") << int(Qt::Key_1) << "1" << none << 10 << 0;
+        row("Latin top row 8") << int(Qt::Key_8) << "8" << none << 17 << 7;
+        row("Latin top row 3 with Shift") << int(Qt::Key_NumberSign) << "#" << shift << 12 << -1;
+        row("Latin top row 1 with Ctrl") << int(Qt::Key_1) << "1" << ctrl << 10 << -1;
+        row("Latin top row 9") << int(Qt::Key_9) << "9" << none << 18 << -1;
+        row("Thai top row 1") << 0x0E45 << "ๅ" << none << 10 << 0;
+        row("Thai top row 8") << 0x0E04 << "ค" << none << 17 << 7;
+        row("Thai top row 8 with Shift types ๕") << 0x0E55 << "๕" << shift << 17 << -1;
+        row("Thai top row 2 with Shift types ๑") << 0x0E51 << "๑" << shift << 11 << -1;
+        row("Thai top row 9 with Shift types ๖") << 0x0E56 << "๖" << shift << 18 << -1;
+        row("Thai minus key with Shift types ๘") << 0x0E58 << "๘" << shift << 20 << -1;
+        row("French top row 1 types &") << int(Qt::Key_Ampersand) << "&" << none << 10 << 0;
+        row("French top row 1 with Shift types 1") << int(Qt::Key_1) << "1" << shift << 10 << -1;
+        row("keypad 7 with Num Lock, no keypad flag") << int(Qt::Key_7) << "7" << none << 79 << 6;
+        row("keypad 2 with Num Lock") << int(Qt::Key_2) << "2" << keypad << 88 << 1;
+        row("keypad 1 without Num Lock is End") << int(Qt::Key_End) << "" << none << 87 << -1;
+        row("keypad 9 with Shift") << int(Qt::Key_PageUp) << "" << (shift | keypad) << 81 << -1;
+    }
+    auto windows = [](const char* name) -> QTestData& {
+        return QTest::addRow("windows: %s", name) << QStringLiteral("windows");
+    };
+    windows("Latin top row 1") << int(Qt::Key_1) << "1" << none << 2 << 0;
+    windows("Thai top row 8") << 0x0E04 << "ค" << none << 9 << 7;
+    windows("Thai top row 8 with Shift types ๕") << 0x0E55 << "๕" << shift << 9 << -1;
+    windows("keypad 3 with Num Lock") << int(Qt::Key_3) << "3" << keypad << 0x51 << 2;
+    // Where the window system tells no place, the key's meaning alone counts.
+    auto nowhere = [](const char* name) -> QTestData& {
+        return QTest::addRow("offscreen: %s", name) << QStringLiteral("offscreen");
+    };
+    nowhere("digit 5") << int(Qt::Key_5) << "5" << none << 0 << 4;
+    nowhere("Thai letter on the top row's place of 8") << 0x0E04 << "ค" << none << 17 << -1;
+    nowhere("Thai digit ๕ with Shift") << 0x0E55 << "๕" << shift << 0 << 4;
+    nowhere("Thai digit ๑") << 0x0E51 << "๑" << none << 0 << 0;
+    nowhere("Thai digit ๙") << 0x0E59 << "๙" << shift << 0 << -1;
+    nowhere("digit 3 with Shift") << int(Qt::Key_3) << "3" << shift << 0 << -1;
+}
+
+void TstKeys::slotOfKey()
+{
+    // Where the window system tells a key's place, the top row's keys 1 to 8 place their slots
+    // by place alone, on any layout, and nothing with Shift; elsewhere the digits count.
+    QFETCH(QString, platform);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, scanCode);
+    QFETCH(int, slot);
+    const QKeyEvent press(QEvent::KeyPress, key, modifiers, quint32(scanCode), 0, 0, text);
+    QCOMPARE(paletteSlotForKey(press, platform), slot);
 }
 
 void TstKeys::keysOutsideAGameDoNothing()
