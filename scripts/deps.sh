@@ -15,13 +15,16 @@ GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
 # The keyboard game reads the board as a screen reader does, over the accessibility bus on a
 # private session bus (dbus-x11, at-spi2-core, python3-pyatspi). The package checks run
 # Debian's lintian, appstreamcli (appstream) and man (man-db). The Windows layer is built with
-# the mingw-w64 cross compiler and run under Wine (wine64).
+# the mingw-w64 cross compiler and run under Wine (wine64). The Debian package is built with
+# dpkg-buildpackage and debhelper (debhelper), and its installed game is checked with
+# hardening-check (devscripts).
 TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-utils
            libxcb-damage0-dev dpkg-dev file desktop-file-utils
            clang libclang-rt-14-dev e2fsprogs x11-xkb-utils xkb-data
            dbus-x11 at-spi2-core python3-pyatspi
            lintian appstream man-db
-           g++-mingw-w64-x86-64-posix wine64)
+           g++-mingw-w64-x86-64-posix wine64
+           debhelper devscripts)
 
 want=("${GAME_PKGS[@]}")
 if [ "${1:-}" = "--test" ]; then
