@@ -12,7 +12,8 @@ mkdir -p -- "$src"
 # The copy: what git would commit from the working tree (tracked files as they stand and new files
 # not ignored), or without git the tree less its build folders.
 top=$PKGTEST_SOURCE_DIR
-beside() { ls -A -- "$(dirname -- "$top")" | sort; }
+# What dpkg-buildpackage writes beside a tree it builds (other files there may come and go).
+beside() { ls -A -- "$(dirname -- "$top")" | grep -E '^tovrask[-_].*\.(deb|ddeb|dsc|tar\.[a-z0-9]+|changes|buildinfo)$' | sort || true; }
 tree_state() { git -C "$top" status --porcelain --ignored=matching -- . ':!build*' 2>/dev/null || true; }
 beside_before=$(beside)
 state_before=$(tree_state)
