@@ -9,9 +9,12 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // On X11 the application's name is the class of the window's WM_CLASS, by which docks match
+    // the window to its desktop entry: the entry's StartupWMClass says the same.
     QApplication::setApplicationName(QStringLiteral("Tovrask"));
 #ifdef TOVRASK_APP_ID
-    // The desktop entry the window belongs to, by the name it is installed under.
+    // The desktop entry the window belongs to, by the name it is installed under: on Wayland it is
+    // the window's app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVRASK_APP_ID));
 #endif
     QtDialogs dialogs;

@@ -18,14 +18,17 @@ GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
 # the mingw-w64 cross compiler and run under Wine (wine64). The Wayland end-to-end test runs
 # the game (qt6-wayland) on a headless compositor (sway), takes screenshots with grim, and
 # builds its own virtual keyboard and pointer (libwayland-dev, wayland-scanner from
-# libwayland-bin, libxkbcommon-dev for the Thai keymap, pkg-config to find them).
+# libwayland-bin, libxkbcommon-dev for the Thai keymap, pkg-config to find them). The Debian
+# package is built with dpkg-buildpackage and debhelper (debhelper), and its installed game is
+# checked with hardening-check (devscripts).
 TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-utils
            libxcb-damage0-dev dpkg-dev file desktop-file-utils
            clang libclang-rt-14-dev e2fsprogs x11-xkb-utils xkb-data
            dbus-x11 at-spi2-core python3-pyatspi
            lintian appstream man-db
            g++-mingw-w64-x86-64-posix wine64
-           sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev pkg-config)
+           sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev pkg-config
+           debhelper devscripts)
 
 want=("${GAME_PKGS[@]}")
 if [ "${1:-}" = "--test" ]; then

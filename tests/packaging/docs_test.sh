@@ -54,13 +54,27 @@ check "changelog's latest entry is version $PKGTEST_VERSION" \
 # The day as the entry writes it, whatever its time zone.
 released=$(LC_ALL=C date -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date | sed 's/ [0-9:]* [-+][0-9]*$//')" +%F)
 check "metainfo's latest release is $PKGTEST_VERSION of $released" \
-    test "$(grep -m1 '<release ' "$metainfo" | tr -s ' ')" = " <release version=\"$PKGTEST_VERSION\" date=\"$released\"/>"
+    grep -qE "^ *<release version=\"${PKGTEST_VERSION//./\\.}\" date=\"$released\"/?>\$" <<<"$(grep -m1 '<release ' "$metainfo")"
+# Its notes, in English, name what the release brings to a player.
+notes=$(sed -n '0,/<\/release>/p' "$metainfo" | sed -n '/<release /,/<\/release>/p' | sed -n '/<p>/,/<\/p>/p' | tr -s ' \n' ' ')
+for what in "Keyboard play" "Screen-reader play" "The review of a finished game"; do
+    check "the release notes name \"$what\"" grep -qF "$what" <<<"$notes"
+done
 
 # The listing validates alone and together with the desktop entry it launches and that entry's
 # icon; it names the installed command, rates its content, and reads in Thai as in English.
-check "metainfo validates" appstreamcli validate --no-net "$metainfo"
-check "installed listing, desktop entry and icons validate together" appstreamcli validate-tree --no-net "$prefix"
 element() { sed -n "s|^ *<$1>\\(.*\\)</${1%% *}> *\$|\\1|p" "$metainfo"; }
+check "metainfo validates" appstreamcli validate --no-net "$metainfo"
+# Debian 12's appstreamcli (0.16) does not know AppStream 1.0's <developer> yet and says so as an
+# info, "unknown-tag developer"; anything else it says is a fault.
+appstreamcli validate --pedantic --no-net "$metainfo" >"$work/validate.log" 2>&1 || true
+check "metainfo validates pedantically with nothing but the newer developer element to note" \
+    test "$(grep -E '^[EWIP]: ' "$work/validate.log")" = "I: $PKGTEST_APP_ID:$(grep -n '<developer id=' "$metainfo" | cut -d: -f1): unknown-tag developer"
+check "metainfo names the developer in both forms" \
+    test "$(element developer_name)" = "$(sed -n '/<developer id="[a-z.]*">/,/<\/developer>/s|^ *<name>\(.*\)</name>$|\1|p' "$metainfo")"
+check "metainfo supports the keyboard and pointing controls" \
+    test "$(sed -n '/<supports>/,/<\/supports>/s|^ *<control>\(.*\)</control>$|\1|p' "$metainfo" | sort | tr '\n' ' ')" = "keyboard pointing "
+check "installed listing, desktop entry and icons validate together" appstreamcli validate-tree --no-net "$prefix"
 check "metainfo provides the installed command" test -x "$prefix/$PKGTEST_BINDIR/$(element binary)"
 check "metainfo has an OARS content rating" grep -q '<content_rating type="oars-1.1"' "$metainfo"
 check "metainfo has a Thai name" test -n "$(element 'name xml:lang="th"')"
@@ -69,4 +83,11 @@ check "every paragraph of the description has a Thai one" \
     test "$(grep -c '<p>' "$metainfo")" = "$(grep -c '<p xml:lang="th">' "$metainfo")"
 th_paragraphs=$(sed -n '/<p xml:lang="th">/,/<\/p>/p' "$metainfo")
 check "the Thai paragraphs are Thai" is_thai "$th_paragraphs"
+check "the Thai listing puts the hall of fame's name in quotation marks" grep -qF "“ประวัติคนเก่ง”" <<<"$th_paragraphs"
+
+# The Thai manual page's words for the home directory and for its diagnostics.
+zcat "$man/th/man6/tovrask.6.gz" >"$work/th.6"
+check "the Thai page says โฮมไดเรกทอรี for the home directory" \
+    test "$(grep -c 'โฮมไดเรกทอรี' "$work/th.6")" -ge 1 -a "$(grep -c 'ไดเรกทอรีบ้าน' "$work/th.6")" = 0
+check "the Thai page's diagnostics are headed ข้อความแจ้งข้อผิดพลาด" grep -qx '\.SH ข้อความแจ้งข้อผิดพลาด' "$work/th.6"
 finish

@@ -25,9 +25,10 @@ done
 check "starter HISCORE.TXT installed" cmp -s "$PKGTEST_BUILD_DIR/starter/HISCORE.TXT" "$data/HISCORE.TXT"
 check "data files are readable by every player" test -z "$(find "$data" -type f ! -perm -0444)"
 
-# Icons: the same emblem at 48 x 48 and a larger size, as real PNG files of those sizes.
-check "48x48 icon is a 48 x 48 PNG" test "$(png_size "$icons/48x48/apps/tovrask.png")" = "48 48"
-check "256x256 icon is a 256 x 256 PNG" test "$(png_size "$icons/256x256/apps/tovrask.png")" = "256 256"
+# Icons: the emblem at every size of the theme a desktop asks for, as real PNG files of those sizes.
+for size in 16 24 32 48 64 128 256; do
+    check "${size}x$size icon is a $size x $size PNG" test "$(png_size "$icons/${size}x$size/apps/tovrask.png")" = "$size $size"
+done
 
 # The desktop entry: valid, in Thai too, in the game's category, and starting this prefix's launcher
 # whatever the characters of the prefix.

@@ -99,8 +99,21 @@ check "missing home directory is named" grep -q 'no such home' <<<"$err"
 
 check "runs leave the install prefix as it was" test "$(snapshot)" = "$before"
 
+# An upgrade that changes a sound: the next start brings the new sound into the player's folder,
+# and leaves the player's table byte for byte as it was (and the same file).
+chmod u+w "$installed" "$installed/exit.wav"
+printf 'new cue' >>"$installed/exit.wav"
+cp -p "$one/HISCORE.TXT" "$work/table.before"
+table_inode=$(stat -c %i "$one/HISCORE.TXT")
+launch "HOME=$work/home one"
+check "start after an upgrade succeeds" test "$status" = 0
+check "start after an upgrade brings the changed sound" cmp -s "$installed/exit.wav" "$one/exit.wav"
+check "start after an upgrade keeps the other sounds" cmp -s "$installed/start.wav" "$one/start.wav"
+check "start after an upgrade leaves the table byte for byte" cmp -s "$work/table.before" "$one/HISCORE.TXT"
+check "start after an upgrade leaves the table the same file" test "$(stat -c %i "$one/HISCORE.TXT")" = "$table_inode"
+check "start after an upgrade leaves no part files behind" test -z "$(find "$one" -name '.*')"
+
 # A damaged install is reported, not half-run.
-chmod u+w "$installed"
 rm "$installed/timeup.wav"
 launch "XDG_DATA_HOME=$work/xdg fresh"
 check "missing installed file fails" test "$status" != 0 -a -z "$(field cwd)"

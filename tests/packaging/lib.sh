@@ -38,17 +38,12 @@ install_to() {
     fi
 }
 
-# build_deb: builds the Debian package from the build directory into the work folder and sets deb
-# to its path, failing the test with cpack's log when it cannot. Needs no root.
-build_deb() {
-    if ! (cd "$PKGTEST_BUILD_DIR" && "$PKGTEST_CPACK" -G DEB -B "$work/package") >"$work/cpack.log" 2>&1; then
-        cat "$work/cpack.log" >&2
-        echo "FAIL: cpack -G DEB" >&2
-        exit 1
-    fi
-    local debs=("$work"/package/tovrask_*.deb)
-    [ "${#debs[@]}" = 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no single tovrask_*.deb" >&2; exit 1; }
-    deb=${debs[0]}
+# find_package_files: sets deb and changes to the binary package and the .changes file that the
+# packaging_dpkg_build test made in PKGTEST_PACKAGE_DIR, failing the test when they are not there.
+find_package_files() {
+    deb="$PKGTEST_PACKAGE_DIR/tovrask_${PKGTEST_VERSION}_$(dpkg --print-architecture).deb"
+    changes="${deb%.deb}.changes"
+    [ -f "$deb" ] && [ -f "$changes" ] || { echo "FAIL: no $deb and $changes (packaging_dpkg_build makes them)" >&2; exit 1; }
 }
 
 # desktop_value FILE KEY: the value of KEY in the [Desktop Entry] group.

@@ -110,15 +110,20 @@ double drawnShare(const QImage& img)
 // The desktop's large icon, which the window icon no longer carries.
 QPixmap icon256() { return QPixmap(QStringLiteral(TOVRASK_ICON_256), "XPM"); }
 
+// The icons that go to the desktop's icon theme only, every size but the window's 48.
+QStringList desktopIcons() { return QStringLiteral(TOVRASK_DESKTOP_ICONS).split(QLatin1Char('|')); }
+
 // Every XPM source compiled into the game: the hand-drawn ones and those tools/artgen draws,
-// but for the 256-pixel icon, which goes to the desktop only.
+// but for the icons that go to the desktop only.
 QFileInfoList pictureSources()
 {
     QFileInfoList sources;
     for (const char* dir : {TOVRASK_PICTURES_SOURCE_DIR, TOVRASK_PICTURES_GENERATED_DIR})
         sources << QDir(QString::fromUtf8(dir)).entryInfoList({QStringLiteral("*.xpm")}, QDir::Files, QDir::Name);
-    const QString desktopOnly = QFileInfo(QStringLiteral(TOVRASK_ICON_256)).absoluteFilePath();
-    sources.removeIf([&](const QFileInfo& f) { return f.absoluteFilePath() == desktopOnly; });
+    QStringList desktopOnly;
+    for (const QString& icon : desktopIcons())
+        desktopOnly << QFileInfo(icon).absoluteFilePath();
+    sources.removeIf([&](const QFileInfo& f) { return desktopOnly.contains(f.absoluteFilePath()); });
     return sources;
 }
 
@@ -202,14 +207,21 @@ void TestResources::unknownIdsLoadNothing()
 
 void TestResources::iconHasSmallAndLargeSizes()
 {
-    // The window icon is the 48-pixel emblem alone, and the desktop's rendering is 256 pixels;
-    // each is opaque in the middle and transparent in its corners.
+    // The window icon is the 48-pixel emblem alone, and the desktop's renderings are 16 to 256
+    // pixels; each is opaque in the middle and transparent in its corners.
     const QIcon icon = LoadAppIcon();
     QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(48, 48)});
-    for (const QPixmap& pixmap : {icon.pixmap(48, 48), icon256()}) {
+    QList<QPixmap> pixmaps{icon.pixmap(48, 48)};
+    QList<int> sizes{48};
+    for (const QString& file : desktopIcons()) {
+        pixmaps << QPixmap(file, "XPM");
+        sizes << pixmaps.back().width();
+    }
+    std::sort(sizes.begin(), sizes.end());
+    QCOMPARE(sizes, (QList<int>{16, 24, 32, 48, 64, 128, 256}));
+    for (const QPixmap& pixmap : pixmaps) {
         const QImage img = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
         const int size = img.width();
-        QVERIFY(size == 48 || size == 256);
         QCOMPARE(img.size(), QSize(size, size));
         QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(img.pixel(size - 1, 0)), 0);

@@ -3,6 +3,7 @@
 #include "pictures.h"
 
 #include <cmath>
+#include <vector>
 
 namespace art {
 
@@ -55,12 +56,76 @@ Canvas drawEmblem(int size, double area, bool transparent)
     c.fill(keyhole, Rgb{0, 0, 0}, samples);
     return c;
 }
+
+// At 32 pixels and below a shaded, blended shield blurs into a blot: the small icons are drawn on
+// the pixel grid instead, from rows tuned by hand for each size. Each row of the shield and of the
+// keyhole is given by its half width about the icon's vertical centre line (between two pixels).
+struct PixelEmblem {
+    int size;
+    int shieldTop;               // first row of the shield
+    std::vector<int> shieldHalf; // half widths, from shieldTop down to the point
+    int keyholeTop;
+    std::vector<int> keyholeHalf;
+};
+
+const std::vector<PixelEmblem>& pixelEmblems()
+{
+    static const std::vector<PixelEmblem> emblems = {
+        {16, 1, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 5, 4, 3, 1}, 4, {1, 2, 2, 1, 1, 1, 2}},
+        {24, 1, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 8, 8, 7, 6, 5, 4, 3, 1},
+         5, {2, 3, 3, 3, 3, 2, 1, 1, 1, 2, 2, 2}},
+        {32, 1, {12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 11,
+                 11, 10, 9, 9, 8, 7, 6, 5, 3, 1},
+         7, {2, 3, 4, 4, 4, 4, 3, 2, 1, 1, 2, 2, 2, 2, 3, 3}},
+    };
+    return emblems;
+}
+
+// Whether pixel (x, y) lies in the rows (top, half widths) of a shape centred on the icon.
+bool inRows(int size, int top, const std::vector<int>& half, int x, int y)
+{
+    const int row = y - top;
+    if (row < 0 || row >= static_cast<int>(half.size()))
+        return false;
+    const int w = half[static_cast<std::size_t>(row)];
+    return x >= size / 2 - w && x < size / 2 + w;
+}
+
+// The shield with a dark rim one pixel wide (every shield pixel with a side outside the shield),
+// a light left half and a dark right one, and the black keyhole.
+Canvas drawPixelEmblem(const PixelEmblem& e)
+{
+    Canvas c(e.size, e.size);
+    c.setTransparentBackground(true);
+    const auto shield = [&](int x, int y) { return inRows(e.size, e.shieldTop, e.shieldHalf, x, y); };
+    for (int y = 0; y < e.size; ++y) {
+        for (int x = 0; x < e.size; ++x) {
+            if (!shield(x, y))
+                continue;
+            const bool rim = !shield(x - 1, y) || !shield(x + 1, y) || !shield(x, y - 1) || !shield(x, y + 1);
+            if (rim)
+                c.set(x, y, Rgb{0x48, 0x00, 0x00});
+            else if (inRows(e.size, e.keyholeTop, e.keyholeHalf, x, y))
+                c.set(x, y, Rgb{0, 0, 0});
+            else
+                c.set(x, y, x < e.size / 2 ? Rgb{0xF0, 0x2C, 0x22} : Rgb{0xA8, 0x0C, 0x0C});
+        }
+    }
+    return c;
+}
 } // namespace
 
 // Picture 21 is shown in a cell one pixel smaller than itself: it is drawn in that cell, on black.
 Canvas hiddenCode() { return drawEmblem(28, 27, false); }
 
 // The icon stands on whatever the desktop shows.
-Canvas icon(int size) { return drawEmblem(size, size, true); }
+Canvas icon(int size)
+{
+    for (const PixelEmblem& e : pixelEmblems()) {
+        if (e.size == size)
+            return drawPixelEmblem(e);
+    }
+    return drawEmblem(size, size, true);
+}
 
 } // namespace art

@@ -29,8 +29,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     bool ok = write(folder, "21", art::hiddenCode());
     ok = write(folder, "24", art::board()) && ok;
-    ok = write(folder, "icon48", art::icon(48)) && ok;
-    ok = write(folder, "icon256", art::icon(256)) && ok;
+    for (const int size : art::kIconSizes)
+        ok = write(folder, "icon" + std::to_string(size), art::icon(size)) && ok;
     ok = write(folder, "title", art::title()) && ok;
     ok = write(folder, "fighter", art::fighter()) && ok;
     return ok ? 0 : 1;
