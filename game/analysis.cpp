@@ -3,7 +3,6 @@
 #include "game/analysis.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <numeric>
 
@@ -22,22 +21,37 @@ std::vector<Code> makeCodes()
     return codes;
 }
 
+// The number of bits set in a byte, without relying on a popcount instruction.
+constexpr std::array<std::uint8_t, 256> kBits = [] {
+    std::array<std::uint8_t, 256> bits{};
+    for (int i = 1; i < 256; ++i)
+        bits[i] = static_cast<std::uint8_t>(bits[i / 2] + i % 2);
+    return bits;
+}();
+
 // answerKey of every pair, guess major: 2.8 MB, a few milliseconds to fill.
 std::vector<std::uint8_t> makeTable()
 {
     const std::vector<Code>& codes = allCodes();
-    std::vector<unsigned> masks(kCodes);
-    for (int i = 0; i < kCodes; ++i)
-        for (int piece : codes[i])
-            masks[i] |= 1u << piece;
+    // Each code as the set of its pieces, and as its four pieces in four nibbles.
+    std::vector<unsigned> pieces(kCodes);
+    std::vector<unsigned> places(kCodes);
+    for (int i = 0; i < kCodes; ++i) {
+        for (int cell = 0; cell < kCells; ++cell) {
+            pieces[i] |= 1u << codes[i][cell];
+            places[i] |= static_cast<unsigned>(codes[i][cell]) << (4 * cell);
+        }
+    }
     std::vector<std::uint8_t> table(static_cast<size_t>(kCodes) * kCodes);
     for (int g = 0; g < kCodes; ++g) {
         for (int s = 0; s < kCodes; ++s) {
             // The pieces are different, so each guessed piece matches at most one secret slot.
-            const int common = std::popcount(masks[g] & masks[s]);
-            int exact = 0;
-            for (int i = 0; i < kCells; ++i)
-                exact += codes[g][i] == codes[s][i];
+            const int common = kBits[pieces[g] & pieces[s]];
+            // A nibble of the difference is zero where the cells agree (pieces take 3 bits):
+            // one bit for each cell that differs, gathered into the low four.
+            const unsigned d = places[g] ^ places[s];
+            const unsigned m = (d | d >> 1 | d >> 2) & 0x1111u;
+            const int exact = kCells - kBits[(m | m >> 3 | m >> 6 | m >> 9) & 0xFu];
             table[static_cast<size_t>(g) * kCodes + s]
                 = static_cast<std::uint8_t>(answerKey({exact, common}));
         }
@@ -115,24 +129,39 @@ std::vector<int> consistentWith(const std::vector<int>& candidates, int guess, i
     return out;
 }
 
-int worstCase(const std::vector<int>& candidates, int guess)
+// The worst case of the guess, or a number above `bound` as soon as it is sure to exceed it:
+// most guesses lose to the best one so far within a few codes.
+int worstCaseUpTo(const std::vector<int>& candidates, int guess, int bound)
 {
     std::array<int, kAnswerKeys> counts{};
     const std::uint8_t* row = tableRow(guess);
-    for (int c : candidates)
-        ++counts[row[c]];
-    return *std::max_element(counts.begin(), counts.end());
+    int worst = 0;
+    for (int c : candidates) {
+        worst = std::max(worst, ++counts[row[c]]);
+        if (worst > bound)
+            break;
+    }
+    return worst;
+}
+
+int worstCase(const std::vector<int>& candidates, int guess)
+{
+    return worstCaseUpTo(candidates, guess, kCodes);
 }
 
 BestGuess bestGuess(const std::vector<int>& candidates)
 {
+    // One or two codes left: either of them leaves one whatever the answer, as well as any
+    // guess can, and the lower one wins the tie.
+    if (candidates.size() <= 2)
+        return {*std::min_element(candidates.begin(), candidates.end()), 1};
     std::vector<bool> possible(kCodes);
     for (int c : candidates)
         possible[c] = true;
     BestGuess best;
     bool bestPossible = false;
     for (int g = 0; g < kCodes; ++g) {
-        const int worst = worstCase(candidates, g);
+        const int worst = worstCaseUpTo(candidates, g, best.guess < 0 ? kCodes : best.worst);
         // Codes are tried from the lowest, so a later one wins a tie only by being possible.
         if (best.guess < 0 || worst < best.worst
             || (worst == best.worst && possible[g] && !bestPossible)) {
@@ -159,12 +188,16 @@ std::vector<PlayedLine> playedLines(const GameState& state, int unscoredLine)
 
 GameReview reviewGame(const std::vector<PlayedLine>& lines)
 {
+    // Before line 1 every code is possible, whatever the game: worked out once a run.
+    static const int firstBestWorst = bestGuess(everyCode()).worst;
     GameReview review;
     std::vector<int> candidates = everyCode();
     for (const PlayedLine& played : lines) {
         ReviewedLine row;
         row.played = played;
-        row.bestWorst = candidates.empty() ? 0 : bestGuess(candidates).worst;
+        row.bestWorst = review.lines.empty() ? firstBestWorst
+            : candidates.empty()             ? 0
+                                             : bestGuess(candidates).worst;
         const int guess = codeIndex(played.guess);
         if (guess < 0)
             continue; // not a code of four different pieces: the board never holds one

@@ -96,6 +96,7 @@ private slots:
     void countsAfterEachLine_data();
     void countsAfterEachLine();
     void bestGuessTieBreaks();
+    void bestGuessAfterEachFirstAnswer();
     void firstGuessIsSureToLeave504Whatever();
     void playedLinesAreTheScoredOnes();
     void referenceFiguresAgreeWithToolAndReadme();
@@ -232,6 +233,44 @@ void TstAnalysis::bestGuessTieBreaks()
         QVERIFY2(worstCase(left, g) > best.worst, "a lower code does as well");
     QCOMPARE(best.worst, bestWorstByHand(stillPossible({{0, 1, 2, 3}, {4, 5, 6, 7}},
                                                        Code{5, 4, 7, 6})));
+}
+
+void TstAnalysis::bestGuessAfterEachFirstAnswer()
+{
+    // For the codes left by each answer to 0123, the best guess is the one this test picks by
+    // the rule: fewest left at worst, then a possible code, then the lowest. Some of these sets
+    // have a lower impossible code that does as well as the possible one chosen.
+    const std::vector<Code> codes = everyCodeByHand();
+    std::map<std::pair<int, int>, std::vector<int>> byAnswer;
+    for (int c = 0; c < kCodes; ++c)
+        byAnswer[pegs(codes[0], codes[c])].push_back(c);
+    QCOMPARE(static_cast<int>(byAnswer.size()), 14);
+    int lowerImpossibleTies = 0;
+    for (const auto& [answer, left] : byAnswer) {
+        std::vector<int> worst(kCodes);
+        for (int g = 0; g < kCodes; ++g) {
+            std::map<std::pair<int, int>, int> split;
+            for (int c : left)
+                worst[g] = std::max(worst[g], ++split[pegs(codes[g], codes[c])]);
+        }
+        const int fewest = *std::min_element(worst.begin(), worst.end());
+        int expected = -1;
+        for (int c : left)
+            if (worst[c] == fewest && expected < 0)
+                expected = c;
+        if (expected < 0)
+            expected = static_cast<int>(std::find(worst.begin(), worst.end(), fewest)
+                                        - worst.begin());
+        else if (std::find(worst.begin(), worst.begin() + expected, fewest)
+                 != worst.begin() + expected)
+            ++lowerImpossibleTies;
+        const BestGuess best = bestGuess(left);
+        const QByteArray where = QByteArray::number(answer.first) + " red, "
+            + QByteArray::number(answer.second) + " in all";
+        QVERIFY2(best.guess == expected, where);
+        QVERIFY2(best.worst == fewest, where);
+    }
+    QVERIFY(lowerImpossibleTies > 0);
 }
 
 void TstAnalysis::firstGuessIsSureToLeave504Whatever()
