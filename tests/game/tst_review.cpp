@@ -130,13 +130,14 @@ void TstReview::itemStandsUnderStartOutsideTheItems()
 void TstReview::itemFollowsTheGames_data()
 {
     QTest::addColumn<Lines>("lines");
-    QTest::addColumn<bool>("giveUp");
+    QTest::addColumn<int>("piecesThenGiveUp"); // -1: the lines end the game
     QTest::addColumn<int>("rows");
     const Line miss{2, 3, 4, 5};
-    QTest::newRow("win") << Lines{{0, 1, 2, 3}, kSecret} << false << 2;
-    QTest::newRow("loss on line 8") << Lines(8, miss) << false << 8;
-    QTest::newRow("given up") << Lines{{0, 1, 2, 3}} << true << 1;
-    QTest::newRow("given up before a line") << Lines{} << true << 0;
+    QTest::newRow("win") << Lines{{0, 1, 2, 3}, kSecret} << -1 << 2;
+    QTest::newRow("loss on line 8") << Lines(8, miss) << -1 << 8;
+    QTest::newRow("given up") << Lines{{0, 1, 2, 3}} << 1 << 1;
+    QTest::newRow("given up before a line") << Lines{} << 0 << 0;
+    QTest::newRow("given up with a line not yet scored") << Lines{{0, 1, 2, 3}} << 4 << 1;
 }
 
 void TstReview::itemFollowsTheGames()
@@ -144,7 +145,7 @@ void TstReview::itemFollowsTheGames()
     // Disabled while the game runs and while its ending's message is open; enabled once it has
     // ended, however it ended; a new game disables it again. The review shows the lines scored.
     QFETCH(Lines, lines);
-    QFETCH(bool, giveUp);
+    QFETCH(int, piecesThenGiveUp);
     QFETCH(int, rows);
     FormFixture f;
     bool duringEnding = true;
@@ -157,10 +158,14 @@ void TstReview::itemFollowsTheGames()
         if (f.form.state().bPlaying)
             QVERIFY(!f.form.mnuGameReview->isEnabled());
     }
-    if (giveUp) {
-        // A half-filled line is not a line played.
-        QVERIFY(f.form.picLine_DragDrop(f.form.state().nLine, 0, 7));
+    if (piecesThenGiveUp >= 0) {
+        // A half-filled line is not a line played, nor is a full one given up before it was
+        // scored.
+        const Line more{7, 6, 5, 4};
+        for (int i = 0; i < piecesThenGiveUp; ++i)
+            QVERIFY(f.form.picLine_DragDrop(f.form.state().nLine, i, more[i]));
         f.form.cmdHint_Click();
+        QCoreApplication::processEvents();
     }
     QVERIFY(!f.form.state().bPlaying);
     QVERIFY2(!duringEnding, "enabled while the ending's message was open");
