@@ -35,10 +35,16 @@ constexpr int kPegStep = 180;
 constexpr int kPegSize = 135;
 constexpr int kTextX = 3960;
 
-// A row is one item of a list to assistive technology, named with all it shows.
+// A row is one item of a list to assistive technology, named with all it shows. Its labels and
+// pictures say nothing more, so it stands alone: a screen reader reads the row once, and the
+// window's own texts, when it opens, are the summary under the rows.
 class ReviewRowAccessible final : public QAccessibleWidget {
 public:
     explicit ReviewRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 
 QAccessibleInterface* reviewRowAccessible(const QString& className, QObject* object)

@@ -261,7 +261,10 @@ void TestE2eReview::reviewAfterAKeyboardGame()
         labels << node->name;
     QVERIFY2(labels.contains(QStringLiteral("ใช้ไป %1 แถว พบรหัส").arg(played.size())),
              qPrintable(labels.join(u'\n')));
-    QVERIFY2(labels.contains(u"ตัดไปแล้ว"), qPrintable(labels.join(u'\n')));
+    // A row is read once, as a whole: its parts are not read again on their own.
+    for (const AccessibleNode* row : rows)
+        QVERIFY2(tree.inside(row).isEmpty(), qPrintable(row->name));
+    QVERIFY2(!labels.contains(u"ตัดไปแล้ว"), qPrintable(labels.join(u'\n')));
     QPoint origin;
     QSize size;
     QVERIFY(game_->geometry(window, &origin, &size));

@@ -214,6 +214,8 @@ void TstReview::rowsOfTheGameThatEndedLast()
             QCOMPARE(item->role(), QAccessible::ListItem);
             QCOMPARE(item->text(QAccessible::Name), texts[n]);
             QVERIFY(item->state().focusable);
+            // Read once as a whole: the row's parts are not read again on their own.
+            QCOMPARE(item->childCount(), 0);
             QCOMPARE(row->lblLine->text(), QString::number(n + 1));
             for (int i = 0; i < 4; ++i) {
                 const int piece = guesses[n][i];
