@@ -1,6 +1,7 @@
 // The main window's event handlers: a game from its start to its ending.
 #include "game/form1.h"
 
+#include "game/review.h"
 #include "game/rules.h"
 #include "game/selection.h"
 #include "hiscore/form2.h"
@@ -92,10 +93,17 @@ void Form1::mnuOptionItem_Click(int index)
     mnuOptionItem[0]->setChecked(!mnuOptionItem[0]->isChecked());
 }
 
+void Form1::mnuGameReview_Click()
+{
+    if (!state_.bPlaying && mnuGameReview->isEnabled())
+        ShowReview(dialogs_, this, lastGame_, vColorName);
+}
+
 void Form1::newGame()
 {
     if (state_.bPlaying)
         return;
+    mnuGameReview->setEnabled(false);
     if (state_.bSound)
         sound_.PlayWave(QStringLiteral("start.wav"));
     for (int line = 1; line <= kLines; ++line) {
@@ -355,6 +363,8 @@ void Form1::GameEnd()
     HiScoreNewEntry(mnuTime->text(), dialogs_, this);
     RestorePalette();
     setPlayingControls(false);
+    lastGame_ = playedLines(state_, pendingLine_);
+    mnuGameReview->setEnabled(true);
 }
 
 void Form1::GameOver()
@@ -375,4 +385,6 @@ void Form1::GameOver()
     RestorePalette();
     setPlayingControls(false);
     Timer1->stop();
+    lastGame_ = playedLines(state_, pendingLine_);
+    mnuGameReview->setEnabled(true);
 }

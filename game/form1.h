@@ -2,6 +2,7 @@
 // handlers of every event of a game.
 #pragma once
 
+#include "game/analysis.h"
 #include "game/gamestate.h"
 #include "runtime/randomdraw.h"
 #include "sound/sound.h"
@@ -35,6 +36,8 @@ public:
     void cmdStart_Click();
     void cmdHint_Click();
     void mnuOptionItem_Click(int index);
+    // The review of the game that ended last.
+    void mnuGameReview_Click();
     // A piece dropped on cell `index` of line N (1..8); true when the drop was taken.
     bool picLine_DragDrop(int line, int index, int piece);
     void picLine_DblClick(int line, int index);
@@ -78,6 +81,9 @@ public:
     QMenu* mnuGame = nullptr;
     QMenu* mnuOption = nullptr;
     std::array<QAction*, 5> mnuGameItem{};
+    // "ทบทวนเกม...", under "เริ่มเล่น" and outside the items above: enabled once a game has
+    // ended, until the next one starts.
+    QAction* mnuGameReview = nullptr;
     std::array<QAction*, 1> mnuOptionItem{};
     QAction* mnuTime = nullptr;
     QTimer* Timer1 = nullptr;
@@ -139,4 +145,6 @@ private:
     // The cell that carries the selection's spoken name (line 0: none yet).
     int namedLine_ = 0;
     int namedCell_ = 0;
+    // The scored lines of the game that ended last, for its review.
+    std::vector<PlayedLine> lastGame_;
 };

@@ -245,6 +245,11 @@ void Form1::buildMenus()
         mnuGameItem[i]->setObjectName(QStringLiteral("mnuGameItem(%1)").arg(i));
         connect(mnuGameItem[i], &QAction::triggered, this, [this, i] { mnuGameItem_Click(i); });
     }
+    mnuGameReview = new QAction(QStringLiteral("ทบทวนเกม..."), this);
+    mnuGameReview->setObjectName(QStringLiteral("mnuGameReview"));
+    mnuGameReview->setEnabled(false);
+    mnuGame->insertAction(mnuGameItem[1], mnuGameReview);
+    connect(mnuGameReview, &QAction::triggered, this, &Form1::mnuGameReview_Click);
 
     // Never shown: its caption is the store of the time text. It stays out of the menu bar,
     // which would otherwise lay itself out and repaint at every tick.

@@ -33,7 +33,7 @@ settle_s=3
 
 "$top/scripts/deps.sh" --test
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRASK_BUILD_BENCH=ON >/dev/null
-targets=(tovrask bench_floor bench_xwatch bench_response bench_drift bench_parts bench_cue)
+targets=(tovrask bench_floor bench_xwatch bench_response bench_drift bench_parts bench_cue bench_review)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
 
 work="$(mktemp -d /tmp/tovrask-bench.XXXXXX)"
@@ -154,6 +154,12 @@ done
 
 # 3. Response to a drop, in process.
 "$build/bench_response" --games "$games" >"$work/response" 2>/dev/null || true
+
+# The review of an eight-line game and its floor, the hall of fame, each in fresh processes.
+for r in 1 2 3 4 5; do
+  "$build/bench_review" --repeats 10 >"$work/review.$r" 2>/dev/null || true
+  "$build/bench_review" --floor --repeats 10 >"$work/review_floor.$r" 2>/dev/null || true
+done
 
 # Where the window's start-up goes, in fresh processes (offscreen).
 for r in 1 2 3; do "$build/bench_parts" --repeats 10 >"$work/parts.$r" 2>/dev/null || true; done
@@ -299,6 +305,16 @@ line "response: 4th drop -> pegs painted" ms "$(rowof "$work/response" response)
   "$(rowof "$work/response" response_floor)" "repaint of the 4 pegs alone; offscreen"
 line "new game: the start command (F2)" ms "$(rowof "$work/response" newgame)" "$none" \
   "no floor; offscreen"
+line "review: 8-line game, first in a run" ms "$(KEY=review_first samples "$work"/review.* | stats)" \
+  "$(KEY=hall_first samples "$work"/review_floor.* | stats)" "hall-of-fame window, first in a run"
+line "  of which the analysis (score table)" ms "$(KEY=review_analysis_first samples "$work"/review.* | stats)" \
+  "$none" "the table of 1680 x 1680 scores, once a run"
+line "  of which the reference strategy" ms "$(KEY=review_reference_first samples "$work"/review.* | stats)" \
+  "$none" "played against every code, once a run"
+line "  of which the window built and painted" ms "$(KEY=review_window_first samples "$work"/review.* | stats)" \
+  "$none" "offscreen"
+line "review: 8-line game, later in the run" ms "$(KEY=review_warm samples "$work"/review.* | stats)" \
+  "$(KEY=hall_warm samples "$work"/review_floor.* | stats)" "hall-of-fame window again"
 if [ -s "$work/cue" ]; then
   line "cue: PlayWave -> first samples to server" ms "$(rowof "$work/cue" cue)" \
     "$(rowof "$work/cue" cue_floor)" "$(awk -F'\t' '$1 == "NOTE" { print $2 }' "$work/cue")"

@@ -372,8 +372,9 @@ void TestE2eHiScore::thaiNameAfterAWin()
         return;
     QVERIFY(game_->running());
 
-    // The player ends the game with "จบ" (the third item) and starts it again in the same place.
-    pickGameMenuItem(3);
+    // The player ends the game with "จบ" and starts it again in the same place. After a game
+    // has ended, the review's item under "เริ่มเล่น" is enabled too: "จบ" is the fourth item.
+    pickGameMenuItem(4);
     QTRY_VERIFY2_WITH_TIMEOUT(!game_->running(), "จบ did not end the game", 5000);
     launchGame(QStringLiteral("restarted"));
     if (QTest::currentTestFailed())

@@ -19,15 +19,20 @@ Answer scoreGuess(const Code& guess, const Code& secret)
     return a;
 }
 
-Solver::Solver()
+std::vector<Code> everyCode()
 {
+    std::vector<Code> out;
     for (int a = 0; a < 8; ++a)
         for (int b = 0; b < 8; ++b)
             for (int c = 0; c < 8; ++c)
                 for (int d = 0; d < 8; ++d)
                     if (a != b && a != c && a != d && b != c && b != d && c != d)
-                        all_.push_back({a, b, c, d});
-    candidates_ = all_;
+                        out.push_back({a, b, c, d});
+    return out;
+}
+
+Solver::Solver() : all_(everyCode()), candidates_(all_)
+{
 }
 
 Code Solver::next() const

@@ -18,6 +18,8 @@ struct Answer {
 };
 
 Answer scoreGuess(const Code& guess, const Code& secret);
+// All 1,680 codes, 0123 first.
+std::vector<Code> everyCode();
 
 class Solver {
 public:

@@ -1,0 +1,213 @@
+// The review window: its rows at their places, their accessible texts and keys, and its show.
+#include "game/review.h"
+
+#include "runtime/dialogs.h"
+#include "runtime/label.h"
+#include "runtime/picturebox.h"
+#include "runtime/resources.h"
+#include "runtime/twips.h"
+
+#include <QAccessibleWidget>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+const QColor kGrey(0xC0, 0xC0, 0xC0);
+const QColor kBlack(0, 0, 0);
+
+// In twips, as the other windows: the rows stand 690 apart in the frame, room for eight.
+constexpr int kRowX = 90;
+constexpr int kRowY = 270;
+constexpr int kRowStep = 690;
+constexpr int kRowWidth = 6450;
+constexpr int kRowHeight = 660;
+// Within a row: a column of 690 for each piece, its picture over its name; the pegs 180 apart
+// as on the board; then the counts.
+constexpr int kPieceX = 360;
+constexpr int kPieceStep = 690;
+constexpr int kPieceSize = 420;
+constexpr int kPegX = 3180;
+constexpr int kPegStep = 180;
+constexpr int kPegSize = 135;
+constexpr int kTextX = 3960;
+
+// A row is one item of a list to assistive technology, named with all it shows. Its labels and
+// pictures say nothing more, so it stands alone: a screen reader reads the row once, and the
+// window's own texts, when it opens, are the summary under the rows.
+class ReviewRowAccessible final : public QAccessibleWidget {
+public:
+    explicit ReviewRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+QAccessibleInterface* reviewRowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ReviewRow") && object && object->isWidgetType())
+        return new ReviewRowAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+QLabel* placeLabel(QWidget* parent, const QString& name, const QRect& geometry,
+                   Qt::Alignment alignment, const QString& text)
+{
+    QLabel* label = makeLabel(parent, text);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+PictureBox* placePicture(QWidget* parent, const QString& name, const QRect& geometry,
+                         const QPixmap& picture)
+{
+    auto* box = new PictureBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    box->setBackground(kBlack);
+    box->setPicture(picture);
+    box->setAccessibleRole(QAccessible::Graphic);
+    return box;
+}
+
+} // namespace
+
+ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names, QWidget* parent)
+    : QFrame(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(reviewRowAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    const PlayedLine& played = line.played;
+    setObjectName(QStringLiteral("row%1").arg(played.line));
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(reviewLineText(line, names));
+
+    lblLine = placeLabel(this, QStringLiteral("lblLine"), twips::rect(30, 90, 270, 420),
+                         Qt::AlignRight, QString::number(played.line));
+    QFont small = font();
+    small.setPixelSize(9);
+    for (int i = 0; i < kCells; ++i) {
+        const int piece = played.guess[i];
+        const int x = kPieceX + kPieceStep * i;
+        const QString n = QString::number(i);
+        picPiece[i] = placePicture(this, QStringLiteral("picPiece") + n,
+                                   twips::rect(x + 135, 30, kPieceSize, kPieceSize),
+                                   LoadResPicture(res::kPortraitFirst + piece));
+        picPiece[i]->setAccessibleName(names.value(piece));
+        lblPiece[i] = placeLabel(this, QStringLiteral("lblPiece") + n,
+                                 twips::rect(x, 465, kPieceStep, 180), Qt::AlignHCenter,
+                                 names.value(piece));
+        lblPiece[i]->setFont(small);
+    }
+    // The pegs as the board shows them: red ones first, then yellow ones, then empty slots.
+    const QPixmap red = LoadResPicture(res::kRedPeg);
+    const QPixmap yellow = LoadResPicture(res::kYellowPeg);
+    for (int u = 0; u < kCells; ++u) {
+        const QPixmap& peg = u < played.score.exact ? red
+            : u < played.score.common                ? yellow
+                                                     : QPixmap();
+        imgAns[u] = placePicture(this, QStringLiteral("imgAns%1").arg(u),
+                                 twips::rect(kPegX + kPegStep * u, 165, kPegSize, kPegSize), peg);
+    }
+    lblRemaining = placeLabel(this, QStringLiteral("lblRemaining"),
+                              twips::rect(kTextX, 30, 1680, 240), Qt::AlignLeft,
+                              remainingText(line.remaining));
+    lblBest = placeLabel(this, QStringLiteral("lblBest"), twips::rect(kTextX, 330, 2400, 240),
+                         Qt::AlignLeft, bestWorstText(line.bestWorst));
+    lblRuledOut = placeLabel(this, QStringLiteral("lblRuledOut"),
+                             twips::rect(5640, 30, 780, 240), Qt::AlignHCenter, ruledOutText());
+    lblRuledOut->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblRuledOut->setVisible(line.ruledOut);
+}
+
+void ReviewRow::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The row that has the keyboard focus wears a dotted frame.
+    QPainter painter(this);
+    QPen pen(kBlack);
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ReviewRow::keyPressEvent(QKeyEvent* event)
+{
+    // Up and Down go from row to row as Tab does; past the last row comes the close button.
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
+        focusNextPrevChild(event->key() == Qt::Key_Down);
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ReviewWindow"));
+    setWindowTitle(QStringLiteral("ทบทวนเกม"));
+    setWindowIcon(LoadAppIcon());
+    // Fixed dialog border, as the hall of fame: a close box, no minimize or maximize button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(twips::px(6750), twips::px(7050));
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kGrey);
+    pal.setColor(QPalette::WindowText, kBlack);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    // The hall of fame's type: Thai with its marks above and below fits a 225-twip line.
+    QFont font(QStringLiteral("Loma"));
+    font.setPixelSize(10);
+    setFont(font);
+
+    Frame1 = new QGroupBox(QStringLiteral("แถวที่เล่น"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twips::rect(60, 0, 6630, 5910));
+    for (size_t n = 0; n < review.lines.size(); ++n) {
+        auto* row = new ReviewRow(review.lines[n], names, Frame1);
+        row->setGeometry(twips::rect(kRowX, kRowY + kRowStep * static_cast<int>(n), kRowWidth,
+                                     kRowHeight));
+        rows.push_back(row);
+    }
+
+    lblLinesUsed = placeLabel(this, QStringLiteral("lblLinesUsed"),
+                              twips::rect(150, 5970, 6450, 240), Qt::AlignLeft,
+                              linesUsedText(review));
+    lblReference = placeLabel(this, QStringLiteral("lblReference"),
+                              twips::rect(150, 6210, 6450, 240), Qt::AlignLeft,
+                              referenceText(referenceFigures()));
+
+    cmdClose = new QPushButton(QStringLiteral("ปิด"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(twips::rect(2880, 6570, 975, 375));
+    cmdClose->setDefault(true);
+    connect(cmdClose, &QPushButton::clicked, this, &ReviewWindow::cmdClose_Click);
+    // The first row reads first; with no row, the close button has the focus.
+    if (!rows.empty())
+        rows.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void ReviewWindow::cmdClose_Click()
+{
+    close();
+}
+
+void ShowReview(Dialogs& dialogs, QWidget* parent, const std::vector<PlayedLine>& lines,
+                const QStringList& names)
+{
+    ReviewWindow window(reviewGame(lines), names, parent);
+    dialogs.showModal(window);
+}

@@ -1,0 +1,59 @@
+// The review window "ทบทวนเกม": the game that ended last, one row per line played, with what
+// each line left of the possible codes and what the best guess then was sure to leave.
+#pragma once
+
+#include "game/analysis.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class Dialogs;
+class PictureBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// One line of the game: its number, its four pieces with their names, its pegs, the codes it
+// left, the ruled-out mark and the best worst case. For assistive technology the row is one
+// list item whose name holds all of it; Tab and the arrow keys go from row to row.
+class ReviewRow : public QFrame {
+    Q_OBJECT
+public:
+    ReviewRow(const ReviewedLine& line, const QStringList& names, QWidget* parent);
+
+    QLabel* lblLine = nullptr;
+    std::array<PictureBox*, kCells> picPiece{};
+    std::array<QLabel*, kCells> lblPiece{};
+    std::array<PictureBox*, kCells> imgAns{};
+    QLabel* lblRemaining = nullptr;
+    QLabel* lblRuledOut = nullptr; // shown only for a line that could no longer be the code
+    QLabel* lblBest = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Grey, black text, a fixed size, the game's icon and a close button that Escape presses too,
+// as the hall of fame.
+class ReviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    ReviewWindow(const GameReview& review, const QStringList& names, QWidget* parent = nullptr);
+
+    void cmdClose_Click();
+
+    QGroupBox* Frame1 = nullptr;
+    std::vector<ReviewRow*> rows;
+    QLabel* lblLinesUsed = nullptr;
+    QLabel* lblReference = nullptr;
+    QPushButton* cmdClose = nullptr;
+};
+
+// Reviews the lines and shows the window modally over `parent`; returns when it is closed.
+void ShowReview(Dialogs& dialogs, QWidget* parent, const std::vector<PlayedLine>& lines,
+                const QStringList& names);
