@@ -49,13 +49,21 @@ entry=/usr/share/applications/$PKGTEST_APP_ID.desktop
 check "desktop entry is installed" test -f "$entry"
 # Debian's hardening of the installed game. Control-flow protection is left out: Debian 12's own C
 # start files (Scrt1.o, crti.o, crtn.o of libc6-dev) carry no IBT/SHSTK mark, so no program linked
-# on Debian 12 gets it, whatever its own flags.
-if hardening-check --nocfprotection /usr/libexec/tovrask/tovrask >"$work/hardening.log" 2>&1; then
+# on Debian 12 gets it, whatever its own flags. The fortified calls are judged apart: the game
+# makes none of its own, and hardening-check counts as unprotected the memmove and memset that
+# libstdc++'s algorithms emit as compiler built-ins, which no fortify level ever wraps. Any other
+# unprotected call still fails (the build test holds every source to -D_FORTIFY_SOURCE=2).
+game_binary=/usr/libexec/tovrask/tovrask
+if hardening-check --nocfprotection --nofortify "$game_binary" >"$work/hardening.log" 2>&1; then
     pass "hardening-check passes the installed game"
 else
     sed 's/^/    /' "$work/hardening.log" >&2
     fail "hardening-check passes the installed game"
 fi
+unprotected=$(hardening-check -v --nocfprotection "$game_binary" 2>&1 \
+    | sed -n 's/^[[:space:]]*unprotected: //p' | grep -vxE 'memcpy|memmove|memset' | tr '\n' ' ' || true)
+check "the game calls no unprotected fortifiable function but libstdc++'s built-ins (saw: $unprotected)" \
+    test -z "$unprotected"
 
 # Start the game as a player would from the menu: the entry's Exec command, a fresh data folder.
 # Display :70 is this test's own among the project's X tests.

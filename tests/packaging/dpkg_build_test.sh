@@ -49,6 +49,10 @@ compile=$(grep -m1 -E '/main\.cpp\.o -c ' "$out/build.log" || true)
 for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -O2; do
     check "the game is compiled with $flag" grep -qF -- " $flag " <<<"$compile "
 done
+core=$(grep -E 'tovrask_core\.dir/.*\.cpp\.o -c ' "$out/build.log" || true)
+unfortified=$(grep -vF -- " -D_FORTIFY_SOURCE=2 " <<<"$core" | grep -oE '[^ ]+\.cpp\.o -c' | head -n 3 | tr '\n' ' ' || true)
+check "every source of the game's core is compiled with -D_FORTIFY_SOURCE=2 (not: $unfortified)" \
+    test -n "$core" -a -z "$unfortified"
 link=$(grep -m1 -E ' -o tovrask ' "$out/build.log" || true)
 check "the game is linked with -z now" grep -qF -- "-Wl,-z,now" <<<"$link"
 
