@@ -229,6 +229,9 @@ void Form1::RestorePalette()
 {
     for (int i = 0; i < kPieces; ++i)
         setCell(picColor[i], i);
+    // A selected slot keeps the name that a screen reader reads there.
+    if (named_ && named_->place == Selection::Place::Palette)
+        showSelection(false);
 }
 
 void Form1::RevealSecret()

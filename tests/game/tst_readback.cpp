@@ -110,6 +110,7 @@ private slots:
     void editsActOnTheCurrentLine();
     void texts_data();
     void texts();
+    void selectedSlotThroughAnEnding();
     void clockKeyReadsTheClockAsShown();
     void clockNewsOncePerLine();
 
@@ -295,6 +296,20 @@ void TstReadback::texts()
         text = selectionText(s, names, at);
     }
     QTEST(text, "text");
+}
+
+void TstReadback::selectedSlotThroughAnEnding()
+{
+    // A game given up while the selection reads the palette: the slot keeps the focus and its
+    // spoken name when the palette is filled again.
+    Fixture f;
+    threeScoredLines(f);
+    typeAll(f, QStringLiteral("D D D D R"));
+    f.form.cmdHint_Click();
+    QCOMPARE(where(f.form.selection()), QStringLiteral("palette 1"));
+    QCOMPARE(f.form.focusWidget(), f.form.picColor[1]);
+    QCOMPARE(f.form.picColor[1]->accessibleName(), QStringLiteral("ตัวละคร 2: Joro"));
+    QCOMPARE(f.form.picColor[2]->accessibleName(), QStringLiteral("Quenna"));
 }
 
 void TstReadback::clockKeyReadsTheClockAsShown()
