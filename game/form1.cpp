@@ -141,8 +141,7 @@ bool Form1::picLine_DragDrop(int line, int index, int piece)
         if (state_.guess(line, i) == kEmpty)
             return true;
     // The line is complete. Scoring it may open a message, which must not happen inside the
-    // drop: it runs as soon as the drop has returned.
-    // The completion belongs to this game: a game started before it runs is not scored by it.
+    // drop: it runs as soon as the drop has returned, and scores this game only.
     state_.pendingLine = line;
     const int game = game_;
     QMetaObject::invokeMethod(
