@@ -50,6 +50,22 @@ int frameOn(const Shot& shot, int line, int cell)
     return frameOn(shot, layout::cell(line, cell));
 }
 
+// The first `n` codes that the answer to `first` rules out: lines that cannot win.
+std::vector<Code> ruledOut(const Code& first, const Answer& answer, int n)
+{
+    std::vector<Code> out;
+    for (int a = 0; a < 8; ++a)
+        for (int b = 0; b < 8; ++b)
+            for (int c = 0; c < 8; ++c)
+                for (int d = 0; d < 8 && int(out.size()) < n; ++d) {
+                    const Code code{a, b, c, d};
+                    if (std::set<int>(code.begin(), code.end()).size() == 4
+                        && !(scoreGuess(code, first) == answer))
+                        out.push_back(code);
+                }
+    return out;
+}
+
 QString cellText(int line, int cell, const QString& piece)
 {
     return QStringLiteral("แถว %1 ช่อง %2: %3").arg(line).arg(cell + 1).arg(piece);
@@ -92,6 +108,7 @@ private slots:
 
     void keyboardWinReadAloud();
     void boardReadBackByKeys();
+    void lateLine7LeavesOnlyWhatIsSeen();
     void thaiLayoutTopRow();
 };
 
@@ -454,16 +471,9 @@ void TestE2eKeyboard::boardReadBackByKeys()
         return;
     if (answers[0].exact == 4)
         QSKIP("the first line found the code; there is nothing to read back");
-    int found = 1;
-    for (int a = 0; a < 8 && found < 3; ++a)
-        for (int b = 0; b < 8 && found < 3; ++b)
-            for (int c = 0; c < 8 && found < 3; ++c)
-                for (int d = 0; d < 8 && found < 3; ++d) {
-                    const Code code{a, b, c, d};
-                    if (std::set<int>(code.begin(), code.end()).size() == 4
-                        && !(scoreGuess(code, codes[0]) == answers[0]))
-                        codes[found++] = code;
-                }
+    const std::vector<Code> others = ruledOut(codes[0], answers[0], 2);
+    codes[1] = others[0];
+    codes[2] = others[1];
     for (int line = 2; line <= 3; ++line) {
         expectFocus(line, 0, cellText(line, 0, QStringLiteral("ว่าง")));
         if (QTest::currentTestFailed())
@@ -614,6 +624,90 @@ void TestE2eKeyboard::boardReadBackByKeys()
         QVERIFY2(f->name == u"เริ่มเล่น" || f->name.startsWith(u"รหัสลับ"),
                  qPrintable(QStringLiteral("Tab reached \"%1\"").arg(f->name)));
     }
+}
+
+void TestE2eKeyboard::lateLine7LeavesOnlyWhatIsSeen()
+{
+    // Six lines by keys, then line 7 runs out of time: the game says ten seconds are left and
+    // then that line 8 is gone, and covers it; line 7 completed late loses. Once the message is
+    // closed, the focus is on line 7, Tab goes round what the player sees, and no cell of the
+    // covered line 8 is ever read.
+    game_->key(QStringLiteral("F2"));
+    expectFocus(1, 0, cellText(1, 0, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    const Code first = Solver().next();
+    Answer answer;
+    typeLine(1, first, &answer);
+    if (QTest::currentTestFailed())
+        return;
+    if (answer.exact == 4)
+        QSKIP("the first line found the code; no line can run out of time");
+    const std::vector<Code> others = ruledOut(first, answer, 6);
+    for (int line = 2; line <= 6; ++line) {
+        expectFocus(line, 0, cellText(line, 0, QStringLiteral("ว่าง")));
+        if (QTest::currentTestFailed())
+            return;
+        Answer a;
+        typeLine(line, others[line - 2], &a);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    expectFocus(7, 0, cellText(7, 0, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    // Each piece of news as a screen reader hears it: a notice that shows, with its text.
+    auto expectNews = [&](const QString& news, int timeoutMs) {
+        if (bus_->waitForEvent([&](const AccessibleEvent& e) {
+                return e.type == u"object:state-changed:showing" && e.detail == 1
+                    && e.role == u"notification" && e.name == news;
+            }, timeoutMs))
+            return;
+        QStringList seen;
+        for (const AccessibleEvent& e : bus_->events())
+            seen << e.role + u' ' + e.name;
+        QFAIL(qPrintable(QStringLiteral("no \"%1\"; heard:\n").arg(news) + seen.join(u'\n')));
+    };
+    expectNews(QStringLiteral("เหลือ 10 วินาที"), 40000);
+    if (QTest::currentTestFailed())
+        return;
+    expectNews(QStringLiteral("แถว 8 หายไป"), 12000);
+    if (QTest::currentTestFailed())
+        return;
+    const Shot covered = waitForScreen(QStringLiteral("line-8-covered"), [](const Shot& s) {
+        return isBlack(s.block(layout::cell(8, 0)));
+    });
+    QVERIFY2(isBlack(covered.block(layout::cell(8, 0))), "line 8 is not covered");
+
+    Answer late;
+    typeLine(7, others[5], &late);
+    if (QTest::currentTestFailed())
+        return;
+    const QString box = game_->waitForDialog(5000);
+    QVERIFY2(!box.isEmpty(), "no loss message");
+    game_->keyToWindow(box, QStringLiteral("Return"));
+    QVERIFY2(game_->waitForWindowGone(box, 3000), "Return did not close the loss message");
+    const QString onLine7 = cellText(7, 3, pieceNames_[others[5][3]]);
+    expectFocus(7, 3, onLine7);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList reached;
+    for (int step = 0; step < 4; ++step) {
+        game_->key(QStringLiteral("Tab"));
+        QThread::msleep(200);
+        const AccessibleTree t = bus_->tree(kApp);
+        const AccessibleNode* f = t.focused();
+        reached << (f ? f->name : QStringLiteral("(nothing)"));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(!f || f->extents != layout::cell(8, i).translated(game_->central()),
+                     qPrintable(QStringLiteral("Tab reached line 8: \"%1\"").arg(f->name)));
+    }
+    QCOMPARE(reached, QStringList({QStringLiteral("เริ่มเล่น"), onLine7, QStringLiteral("เริ่มเล่น"),
+                                   onLine7}));
+    const AccessibleTree after = bus_->tree(kApp);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(!nameAt(after, layout::cell(8, i), QStringLiteral("image")).startsWith(u"แถว"),
+                 "a cell of line 8 reads as a selection");
 }
 
 QTEST_GUILESS_MAIN(TestE2eKeyboard)
