@@ -85,6 +85,8 @@ private:
     void expectFocus(int line, int cell, const QString& name);
     // The same for any box the player sees at `part`.
     void expectFocusAt(const QRect& part, const QString& name);
+    // Presses Tab and waits for the focus to leave the object named `from`; the tree then.
+    AccessibleTree tabFrom(const QString& from);
     // Types a line's four pieces by their digits and reads its result.
     void typeLine(int line, const Code& code, Answer* answer);
     // The names of the eight palette pieces, slot 0 first, as the bus gives them.
@@ -444,6 +446,15 @@ void TestE2eKeyboard::thaiLayoutTopRow()
              pieceNames_[7]);
 }
 
+AccessibleTree TestE2eKeyboard::tabFrom(const QString& from)
+{
+    game_->key(QStringLiteral("Tab"));
+    return bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
+        const AccessibleNode* f = t.focused();
+        return f && f->name != from;
+    }, 3000);
+}
+
 void TestE2eKeyboard::typeLine(int line, const Code& code, Answer* answer)
 {
     for (int piece : code)
@@ -615,14 +626,14 @@ void TestE2eKeyboard::boardReadBackByKeys()
     QCOMPARE(frameOn(shoot(QStringLiteral("reading-the-code")), layout::cell(9, 2)), 0);
 
     // Tab goes round what the player sees: the board's one stop and the start button.
+    QString from = QStringLiteral("รหัสลับ ช่อง 3: ") + pieceNames_[secret[2]];
     for (int step = 0; step < 4; ++step) {
-        game_->key(QStringLiteral("Tab"));
-        QThread::msleep(200);
-        const AccessibleTree t = bus_->tree(kApp);
+        const AccessibleTree t = tabFrom(from);
         const AccessibleNode* f = t.focused();
         QVERIFY2(f, "Tab left nothing focused");
         QVERIFY2(f->name == u"เริ่มเล่น" || f->name.startsWith(u"รหัสลับ"),
                  qPrintable(QStringLiteral("Tab reached \"%1\"").arg(f->name)));
+        from = f->name;
     }
 }
 
@@ -693,9 +704,7 @@ void TestE2eKeyboard::lateLine7LeavesOnlyWhatIsSeen()
         return;
     QStringList reached;
     for (int step = 0; step < 4; ++step) {
-        game_->key(QStringLiteral("Tab"));
-        QThread::msleep(200);
-        const AccessibleTree t = bus_->tree(kApp);
+        const AccessibleTree t = tabFrom(reached.isEmpty() ? onLine7 : reached.last());
         const AccessibleNode* f = t.focused();
         reached << (f ? f->name : QStringLiteral("(nothing)"));
         for (int i = 0; i < 4; ++i)
