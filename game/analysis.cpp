@@ -172,15 +172,13 @@ BestGuess bestGuess(const std::vector<int>& candidates)
     return best;
 }
 
-std::vector<PlayedLine> playedLines(const GameState& state, int unscoredLine)
+std::vector<PlayedLine> playedLines(const GameState& state)
 {
     std::vector<PlayedLine> lines;
-    for (int line = 1; line <= kLines; ++line) {
+    for (int line = 1; line <= state.scoredLines; ++line) {
         Code guess{};
         for (int i = 0; i < kCells; ++i)
             guess[i] = state.guess(line, i);
-        if (line == unscoredLine || std::find(guess.begin(), guess.end(), kEmpty) != guess.end())
-            continue;
         lines.push_back({line, guess, scoreLine(state, line)});
     }
     return lines;

@@ -56,9 +56,9 @@ struct PlayedLine {
     Code guess{};
     LineScore score;
 };
-// The lines of the game on the board that were scored: every full line but `unscoredLine`,
-// one that was complete when the game ended and was never scored (0 for none).
-std::vector<PlayedLine> playedLines(const GameState& state, int unscoredLine);
+// The lines of the game on the board that were scored, with their pegs: a line still being
+// filled, or full but never scored when the game ended, is not among them.
+std::vector<PlayedLine> playedLines(const GameState& state);
 
 struct ReviewedLine {
     PlayedLine played;

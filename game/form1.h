@@ -4,6 +4,7 @@
 
 #include "game/analysis.h"
 #include "game/gamestate.h"
+#include "game/selection.h"
 #include "runtime/randomdraw.h"
 #include "sound/sound.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class Dialogs;
 class Mci;
@@ -49,7 +51,9 @@ public:
     // Keyboard play: a key of the board, handled or not (see the README for the keys).
     bool boardKey(QKeyEvent* event);
     // The cell of the current line that the board's keys act on, 0..3.
-    int selectedCell() const { return selected_; }
+    int selectedCell() const { return selection_.currentCell; }
+    // Where the keyboard's selection stands: a line, the palette or the revealed code.
+    const Selection& selection() const { return selection_; }
 
     // The two endings: the code was found; the player gave up or ran out of lines.
     void GameEnd();
@@ -71,6 +75,8 @@ public:
     PictureBox* Picture2 = nullptr;
     PictureBox* Picture3 = nullptr;
     PictureBox* picMax = nullptr;
+    // Over the clock, unseen: what the game tells a screen reader unasked (the clock, line 8).
+    PictureBox* picNotice = nullptr;
     QLabel* lblTime = nullptr;
     QLabel* lblRule = nullptr;
     QLabel* Label2 = nullptr;
@@ -109,7 +115,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void newGame();
-    void completeLine(int line);
+    // Scores line N of game `game`, queued when the line was completed.
+    void completeLine(int line, int game);
     // The game `game` still runs and is not ending: a handler that may have opened a message
     // checks this before it goes on.
     bool stillPlaying(int game) const;
@@ -117,10 +124,15 @@ private:
     void setCell(PictureBox* cell, int piece);
     void clearCell(PictureBox* cell);
     // Shows the selection as it now stands: its frame once keys are in use and while a game
-    // runs, its spoken name, and Tab's way to it. From the keys, the name of its piece too.
+    // runs, its spoken name, and Tab's way to it; the focus follows it from the place it left.
+    // From the keys, the name of its piece too.
     void showSelection(bool fromKeys);
-    // The name a cell carries for assistive technology when it is not the selection.
-    QString cellName(int line, int cell) const;
+    // The picture box a selection stands on.
+    PictureBox* selectionBox(const Selection& at) const;
+    // The name a box carries for assistive technology when it is not the selection.
+    QString plainName(const Selection& at) const;
+    // Reads a piece of news out to a screen reader, unasked.
+    void announce(const QString& news);
 
     Dialogs& dialogs_;
     Sound sound_;
@@ -129,22 +141,15 @@ private:
     QStringList vColorName;
     std::array<std::array<PictureBox*, kCells>, kLines + 1> picLines_{};
     std::array<std::array<PictureBox*, kCells>, kLines> imgAnswers_{};
-    // A completed line waiting to be scored once its drop event has returned; no piece moves
-    // until then.
-    int pendingLine_ = 0;
-    // An ending's message is open: the clocks stand still, the time of a win is the time the
-    // code was found.
-    bool ending_ = false;
     // Counts the games started: a handler that opened a message knows whether its game is
     // still the one on the board.
     int game_ = 0;
-    // Keyboard play: the selected cell of the current line, and whether the player has used
-    // the board's keys in this game (until then nothing of the selection shows).
-    int selected_ = 0;
+    // Keyboard play: where the selection stands, and whether the player has used the board's
+    // keys in this game (until then nothing of the selection shows).
+    Selection selection_;
     bool keysUsed_ = false;
-    // The cell that carries the selection's spoken name (line 0: none yet).
-    int namedLine_ = 0;
-    int namedCell_ = 0;
+    // The place whose box carries the selection's spoken name and Tab's way in (none yet).
+    std::optional<Selection> named_;
     // The scored lines of the game that ended last, for its review.
     std::vector<PlayedLine> lastGame_;
 };

@@ -118,6 +118,12 @@ void Form1::buildControls()
     lblTime->setFont(timeFont);
     setTextColour(lblTime, kLightYellow);
 
+    picNotice = new PictureBox(Picture3);
+    picNotice->setObjectName(QStringLiteral("picNotice"));
+    picNotice->setGeometry(lblTime->geometry());
+    picNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picNotice->setAccessibleRole(QAccessible::Notification);
+
     cmdStart = new QPushButton(QStringLiteral("เริ่มเล่น"), Picture3);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
     cmdStart->setGeometry(tw(120, 630, 1755, 345));
@@ -164,10 +170,8 @@ void Form1::buildControls()
             picLine(line)[i] = cell;
             if (line > kLines)
                 continue; // the secret line takes no pieces
-            cell->setDropFilter([this, line, i](int) {
-                return pendingLine_ == 0 && state_.bPlaying && state_.nLine == line
-                    && state_.guess(line, i) == kEmpty;
-            });
+            cell->setDropFilter(
+                [this, line, i](int piece) { return state_.mayPlace(line, i, piece); });
             connect(cell, &PictureBox::pieceDropped, this,
                     [this, line, i](int piece) { picLine_DragDrop(line, i, piece); });
             connect(cell, &PictureBox::doubleClicked, this,

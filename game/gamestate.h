@@ -30,7 +30,24 @@ struct GameState {
     int nLineLimit = 45;
     // Sound cues are wanted.
     bool bSound = true;
+    // Lines 1..scoredLines of this game have been scored and carry their pegs.
+    int scoredLines = 0;
+    // A completed line waiting to be scored once its drop event has returned (0: none); no
+    // piece moves until then.
+    int pendingLine = 0;
+    // An ending's message is open: the clocks stand still, the time of a win is the time the
+    // code was found, and the board takes nothing.
+    bool ending = false;
 
     int& guess(int line, int cell) { return nGuess[cell][line - 1]; }
     int guess(int line, int cell) const { return nGuess[cell][line - 1]; }
+
+    // A piece is in its palette slot when it does not stand in the current line.
+    bool inSlot(int piece) const;
+    // The board takes this piece into cell `cell` of line N now: a game runs and is not ending,
+    // no completed line waits, N is the current line, the cell is empty and the piece is in
+    // its slot. Every way in (a drop, a key) asks this.
+    bool mayPlace(int line, int cell, int piece) const;
+    // The piece in cell `cell` of line N may go back to its slot now, on the same terms.
+    bool mayTakeBack(int line, int cell) const;
 };

@@ -16,8 +16,39 @@ LineScore scoreLine(const GameState& s, int line)
     return score;
 }
 
+bool GameState::inSlot(int piece) const
+{
+    for (int cell = 0; cell < kCells; ++cell)
+        if (guess(nLine, cell) == piece)
+            return false;
+    return true;
+}
+
+namespace {
+
+// The current line can change: a game runs, no ending is under way and no line waits.
+bool boardOpen(const GameState& s, int line, int cell)
+{
+    return s.bPlaying && !s.ending && s.pendingLine == 0 && s.nLine == line && cell >= 0
+        && cell < kCells;
+}
+
+} // namespace
+
+bool GameState::mayPlace(int line, int cell, int piece) const
+{
+    return boardOpen(*this, line, cell) && guess(line, cell) == kEmpty && piece >= 0
+        && piece < kPieces && inSlot(piece);
+}
+
+bool GameState::mayTakeBack(int line, int cell) const
+{
+    return boardOpen(*this, line, cell) && guess(line, cell) != kEmpty;
+}
+
 LineOutcome advanceLine(GameState& s, int line, const LineScore& score)
 {
+    s.scoredLines = line;
     if (line < kLines) {
         s.nLine = line + 1;
         if (s.nLineSecond < s.nLineLimit)
@@ -69,4 +100,6 @@ void resetForNewGame(GameState& s, const std::array<int, kCells>& secret)
     s.nSecond = 0;
     s.nLineSecond = 0;
     s.nLineLimit = 45;
+    s.scoredLines = 0;
+    s.pendingLine = 0;
 }

@@ -16,8 +16,8 @@ LineScore scoreLine(const GameState& state, int line);
 
 enum class LineOutcome { Continue, Win, Lose };
 
-// After line N is scored: moves the game to the next line (lines 1 to 7), uncovering line 8
-// when the line was completed in time, and decides how the game goes on.
+// After line N is scored: counts it as scored, moves the game to the next line (lines 1 to 7),
+// uncovering line 8 when the line was completed in time, and decides how the game goes on.
 LineOutcome advanceLine(GameState& state, int line, const LineScore& score);
 
 // One second of the clocks; true when the current line has just run out of time and covers

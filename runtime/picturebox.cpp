@@ -66,6 +66,7 @@ void PictureBox::announce()
     // showing is what a screen reader reads out unasked.
     QAccessibleEvent event(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
+    emit announced();
 }
 
 void PictureBox::setPicture(const QPixmap& picture)

@@ -47,6 +47,8 @@ public:
     void announce();
 
 signals:
+    // The box has just told assistive technology that its text appeared.
+    void announced();
     void pieceDropped(int piece);
     void doubleClicked();
     void mouseMoved();

@@ -84,6 +84,10 @@ def events(path):
         log.flush()
 
     pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
+    # Heard, not logged: the client library keeps each object's name up to date only from these,
+    # as a screen reader's does; without them a notice shown again would read its old name.
+    pyatspi.Registry.registerEventListener(lambda event: None,
+                                           "object:property-change:accessible-name")
     log.write("ready\n")
     log.flush()
     pyatspi.Registry.start()

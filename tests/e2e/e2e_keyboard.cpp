@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <set>
+
 using namespace e2e;
 
 namespace {
@@ -29,10 +31,11 @@ const std::array<QString, 8> kThaiTopRow{
     QStringLiteral("Thai_thothung"),    QStringLiteral("Thai_sarau"),
     QStringLiteral("Thai_saraue"),      QStringLiteral("Thai_khokhwai")};
 
-// Light-yellow pixels on the ring just inside a cell, where the selection's frame is drawn.
-int frameOn(const Shot& shot, int line, int cell)
+// Light-yellow pixels on the ring just inside a box (a cell, a palette slot), where the
+// selection's frame is drawn.
+int frameOn(const Shot& shot, const QRect& box)
 {
-    const QImage block = shot.block(layout::cell(line, cell));
+    const QImage block = shot.block(box);
     int n = 0;
     for (int y = 0; y < block.height(); ++y)
         for (int x = 0; x < block.width(); ++x)
@@ -40,6 +43,27 @@ int frameOn(const Shot& shot, int line, int cell)
                 && block.pixelColor(x, y) == kLightYellow)
                 ++n;
     return n;
+}
+
+int frameOn(const Shot& shot, int line, int cell)
+{
+    return frameOn(shot, layout::cell(line, cell));
+}
+
+// The first `n` codes that the answer to `first` rules out: lines that cannot win.
+std::vector<Code> ruledOut(const Code& first, const Answer& answer, int n)
+{
+    std::vector<Code> out;
+    for (int a = 0; a < 8; ++a)
+        for (int b = 0; b < 8; ++b)
+            for (int c = 0; c < 8; ++c)
+                for (int d = 0; d < 8 && int(out.size()) < n; ++d) {
+                    const Code code{a, b, c, d};
+                    if (std::set<int>(code.begin(), code.end()).size() == 4
+                        && !(scoreGuess(code, first) == answer))
+                        out.push_back(code);
+                }
+    return out;
 }
 
 QString cellText(int line, int cell, const QString& piece)
@@ -59,6 +83,12 @@ private:
     QString nameAt(const AccessibleTree& tree, const QRect& part, const QString& role) const;
     // Waits until the focused object is the cell at `line`, `cell` with this name, and checks it.
     void expectFocus(int line, int cell, const QString& name);
+    // The same for any box the player sees at `part`.
+    void expectFocusAt(const QRect& part, const QString& name);
+    // Presses Tab and waits for the focus to leave the object named `from`; the tree then.
+    AccessibleTree tabFrom(const QString& from);
+    // Types a line's four pieces by their digits and reads its result.
+    void typeLine(int line, const Code& code, Answer* answer);
     // The names of the eight palette pieces, slot 0 first, as the bus gives them.
     void readPieceNames();
     int pieceNamed(const QString& name) const
@@ -79,6 +109,8 @@ private slots:
     void cleanup();
 
     void keyboardWinReadAloud();
+    void boardReadBackByKeys();
+    void lateLine7LeavesOnlyWhatIsSeen();
     void thaiLayoutTopRow();
 };
 
@@ -129,7 +161,12 @@ QString TestE2eKeyboard::nameAt(const AccessibleTree& tree, const QRect& part,
 
 void TestE2eKeyboard::expectFocus(int line, int cell, const QString& name)
 {
-    const QRect where = layout::cell(line, cell).translated(game_->central());
+    expectFocusAt(layout::cell(line, cell), name);
+}
+
+void TestE2eKeyboard::expectFocusAt(const QRect& part, const QString& name)
+{
+    const QRect where = part.translated(game_->central());
     auto holds = [&](const AccessibleTree& t) {
         const AccessibleNode* f = t.focused();
         return f && f->name == name;
@@ -407,6 +444,279 @@ void TestE2eKeyboard::thaiLayoutTopRow()
         return;
     QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(1, 0), QStringLiteral("image")),
              pieceNames_[7]);
+}
+
+AccessibleTree TestE2eKeyboard::tabFrom(const QString& from)
+{
+    game_->key(QStringLiteral("Tab"));
+    return bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
+        const AccessibleNode* f = t.focused();
+        return f && f->name != from;
+    }, 3000);
+}
+
+void TestE2eKeyboard::typeLine(int line, const Code& code, Answer* answer)
+{
+    for (int piece : code)
+        game_->key(QString::number(piece + 1));
+    readResult(line, answer);
+}
+
+void TestE2eKeyboard::boardReadBackByKeys()
+{
+    // Three lines by keys, then the arrows read them back: Down reads each earlier line whole
+    // with its result, Up comes back to the current line, the palette below line 1 reads each
+    // slot, a digit there places its piece, F3 reads the clock. The frame follows onto a scored
+    // line and the palette. After giving up, the arrows read the board and the revealed code,
+    // and Tab reaches only what the player sees.
+    game_->key(QStringLiteral("F2"));
+    expectFocus(1, 0, cellText(1, 0, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    // Line 1 is the solver's first guess; lines 2 and 3 are codes that its answer rules out,
+    // so that none of them can win.
+    std::array<Code, 3> codes{Solver().next()};
+    std::array<Answer, 3> answers{};
+    typeLine(1, codes[0], &answers[0]);
+    if (QTest::currentTestFailed())
+        return;
+    if (answers[0].exact == 4)
+        QSKIP("the first line found the code; there is nothing to read back");
+    const std::vector<Code> others = ruledOut(codes[0], answers[0], 2);
+    codes[1] = others[0];
+    codes[2] = others[1];
+    for (int line = 2; line <= 3; ++line) {
+        expectFocus(line, 0, cellText(line, 0, QStringLiteral("ว่าง")));
+        if (QTest::currentTestFailed())
+            return;
+        typeLine(line, codes[line - 1], &answers[line - 1]);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    expectFocus(4, 0, cellText(4, 0, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+
+    auto whole = [&](int line) {
+        const Code& code = codes[line - 1];
+        QStringList names;
+        for (int piece : code)
+            names << pieceNames_[piece];
+        return QStringLiteral("แถว %1: %2; แดง %3 เหลือง %4")
+            .arg(line)
+            .arg(names.join(QStringLiteral(", ")))
+            .arg(answers[line - 1].exact)
+            .arg(answers[line - 1].common - answers[line - 1].exact);
+    };
+    auto arriving = [&](int line, int cell) {
+        return whole(line) + QStringLiteral(". ")
+            + cellText(line, cell, pieceNames_[codes[line - 1][cell]]);
+    };
+    game_->key(QStringLiteral("Down"));
+    expectFocus(3, 0, arriving(3, 0));
+    game_->key(QStringLiteral("Down"));
+    expectFocus(2, 0, arriving(2, 0));
+    if (QTest::currentTestFailed())
+        return;
+    const Shot onLine2 = waitForScreen(QStringLiteral("frame-on-line-2"), [](const Shot& s) {
+        return frameOn(s, 2, 0) == kFrameRing;
+    });
+    QCOMPARE(frameOn(onLine2, 2, 0), kFrameRing);
+    QCOMPARE(frameOn(onLine2, 4, 0), 0);
+    game_->key(QStringLiteral("Right"));
+    expectFocus(2, 1, cellText(2, 1, pieceNames_[codes[1][1]]));
+    game_->key(QStringLiteral("Up"));
+    expectFocus(3, 1, arriving(3, 1));
+    game_->key(QStringLiteral("Up"));
+    expectFocus(4, 1, cellText(4, 1, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+
+    // Down to the palette, along it, and a digit from there.
+    for (const char* key : {"Left", "Down", "Down", "Down", "Down"})
+        game_->key(QLatin1String(key));
+    const QString slot1 = QStringLiteral("ตัวละคร 1: ") + pieceNames_[0];
+    expectFocusAt(layout::slot(0), slot1);
+    if (QTest::currentTestFailed())
+        return;
+    const Shot onPalette = waitForScreen(QStringLiteral("frame-on-palette"), [](const Shot& s) {
+        return frameOn(s, layout::slot(0)) == kFrameRing;
+    });
+    QCOMPARE(frameOn(onPalette, layout::slot(0)), kFrameRing);
+    QCOMPARE(frameOn(onPalette, 1, 0), 0);
+    game_->key(QStringLiteral("Right"));
+    game_->key(QStringLiteral("Right"));
+    expectFocusAt(layout::slot(2), QStringLiteral("ตัวละคร 3: ") + pieceNames_[2]);
+    game_->key(QStringLiteral("3"));
+    expectFocus(4, 1, cellText(4, 1, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(4, 0), QStringLiteral("image")),
+             pieceNames_[2]);
+    // Back on the palette at the slot it left, whose piece is now on the board.
+    for (const char* key : {"Down", "Down", "Down", "Down"})
+        game_->key(QLatin1String(key));
+    expectFocusAt(layout::slot(2),
+                  QStringLiteral("ตัวละคร 3: ") + pieceNames_[2] + QStringLiteral(" อยู่บนกระดาน"));
+    if (QTest::currentTestFailed())
+        return;
+
+    // The clock, read out as a notice.
+    game_->key(QStringLiteral("F3"));
+    const QRegularExpression clockForm(QStringLiteral("^เวลา \\d\\d:\\d\\d แถวนี้ 00:\\d\\d$"));
+    const bool heard = bus_->waitForEvent([&](const AccessibleEvent& e) {
+        return e.type == u"object:state-changed:showing" && e.detail == 1
+            && e.role == u"notification" && clockForm.match(e.name).hasMatch();
+    }, 3000);
+    QVERIFY2(heard, "F3 read no clock");
+    game_->key(QStringLiteral("Up"));
+    expectFocus(1, 1, arriving(1, 1)); // the cell of the current line, kept
+    if (QTest::currentTestFailed())
+        return;
+
+    // Give up by Tab and Space; the loss message closes with Return.
+    game_->key(QStringLiteral("Tab"));
+    const AccessibleTree tabbed = bus_->waitForTree(kApp, [](const AccessibleTree& t) {
+        const AccessibleNode* f = t.focused();
+        return f && f->name == u"ยอมแพ้";
+    }, 3000);
+    QVERIFY2(tabbed.focused() && tabbed.focused()->name == u"ยอมแพ้", "Tab did not reach ยอมแพ้");
+    game_->key(QStringLiteral("space"));
+    const QString box = game_->waitForDialog(5000);
+    QVERIFY2(!box.isEmpty(), "no loss message");
+    game_->keyToWindow(box, QStringLiteral("Return"));
+    QVERIFY2(game_->waitForWindowGone(box, 3000), "Return did not close the loss message");
+
+    // After the game: Up reads line 2, line 3 and the revealed code, whole, read-only.
+    game_->key(QStringLiteral("Up"));
+    expectFocus(2, 1, arriving(2, 1));
+    game_->key(QStringLiteral("Up"));
+    expectFocus(3, 1, arriving(3, 1));
+    if (QTest::currentTestFailed())
+        return;
+    game_->key(QStringLiteral("Up"));
+    const QRegularExpression codeForm(
+        QStringLiteral("^รหัสลับ: (\\S+), (\\S+), (\\S+), (\\S+)\\. รหัสลับ ช่อง 2: (\\S+)$"));
+    const AccessibleTree onCode = bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
+        const AccessibleNode* f = t.focused();
+        return f && codeForm.match(f->name).hasMatch();
+    }, 5000);
+    const AccessibleNode* focused = onCode.focused();
+    QVERIFY2(focused && codeForm.match(focused->name).hasMatch(),
+             qPrintable(focused ? focused->name : QStringLiteral("no focus")));
+    QCOMPARE(focused->extents, layout::cell(9, 1).translated(game_->central()));
+    const QRegularExpressionMatch m = codeForm.match(focused->name);
+    Code secret{};
+    for (int s = 0; s < 4; ++s) {
+        secret[s] = pieceNamed(m.captured(s + 1));
+        QVERIFY2(secret[s] >= 0, qPrintable(m.captured(s + 1)));
+        if (s != 1)
+            QCOMPARE(nameAt(onCode, layout::cell(9, s), QStringLiteral("image")),
+                     m.captured(s + 1));
+    }
+    QCOMPARE(m.captured(5), m.captured(2));
+    for (int line = 0; line < 3; ++line)
+        QVERIFY(scoreGuess(codes[line], secret) == answers[line]);
+    game_->key(QStringLiteral("Right"));
+    expectFocusAt(layout::cell(9, 2),
+                  QStringLiteral("รหัสลับ ช่อง 3: ") + pieceNames_[secret[2]]);
+    if (QTest::currentTestFailed())
+        return;
+    // No frame after the game, wherever the selection reads.
+    QCOMPARE(frameOn(shoot(QStringLiteral("reading-the-code")), layout::cell(9, 2)), 0);
+
+    // Tab goes round what the player sees: the board's one stop and the start button.
+    QString from = QStringLiteral("รหัสลับ ช่อง 3: ") + pieceNames_[secret[2]];
+    for (int step = 0; step < 4; ++step) {
+        const AccessibleTree t = tabFrom(from);
+        const AccessibleNode* f = t.focused();
+        QVERIFY2(f, "Tab left nothing focused");
+        QVERIFY2(f->name == u"เริ่มเล่น" || f->name.startsWith(u"รหัสลับ"),
+                 qPrintable(QStringLiteral("Tab reached \"%1\"").arg(f->name)));
+        from = f->name;
+    }
+}
+
+void TestE2eKeyboard::lateLine7LeavesOnlyWhatIsSeen()
+{
+    // Six lines by keys, then line 7 runs out of time: the game says ten seconds are left and
+    // then that line 8 is gone, and covers it; line 7 completed late loses. Once the message is
+    // closed, the focus is on line 7, Tab goes round what the player sees, and no cell of the
+    // covered line 8 is ever read.
+    game_->key(QStringLiteral("F2"));
+    expectFocus(1, 0, cellText(1, 0, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    const Code first = Solver().next();
+    Answer answer;
+    typeLine(1, first, &answer);
+    if (QTest::currentTestFailed())
+        return;
+    if (answer.exact == 4)
+        QSKIP("the first line found the code; no line can run out of time");
+    const std::vector<Code> others = ruledOut(first, answer, 6);
+    for (int line = 2; line <= 6; ++line) {
+        expectFocus(line, 0, cellText(line, 0, QStringLiteral("ว่าง")));
+        if (QTest::currentTestFailed())
+            return;
+        Answer a;
+        typeLine(line, others[line - 2], &a);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    expectFocus(7, 0, cellText(7, 0, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    // Each piece of news as a screen reader hears it: a notice that shows, with its text.
+    auto expectNews = [&](const QString& news, int timeoutMs) {
+        if (bus_->waitForEvent([&](const AccessibleEvent& e) {
+                return e.type == u"object:state-changed:showing" && e.detail == 1
+                    && e.role == u"notification" && e.name == news;
+            }, timeoutMs))
+            return;
+        QStringList seen;
+        for (const AccessibleEvent& e : bus_->events())
+            seen << e.role + u' ' + e.name;
+        QFAIL(qPrintable(QStringLiteral("no \"%1\"; heard:\n").arg(news) + seen.join(u'\n')));
+    };
+    expectNews(QStringLiteral("เหลือ 10 วินาที"), 40000);
+    if (QTest::currentTestFailed())
+        return;
+    expectNews(QStringLiteral("แถว 8 หายไป"), 12000);
+    if (QTest::currentTestFailed())
+        return;
+    const Shot covered = waitForScreen(QStringLiteral("line-8-covered"), [](const Shot& s) {
+        return isBlack(s.block(layout::cell(8, 0)));
+    });
+    QVERIFY2(isBlack(covered.block(layout::cell(8, 0))), "line 8 is not covered");
+
+    Answer late;
+    typeLine(7, others[5], &late);
+    if (QTest::currentTestFailed())
+        return;
+    const QString box = game_->waitForDialog(5000);
+    QVERIFY2(!box.isEmpty(), "no loss message");
+    game_->keyToWindow(box, QStringLiteral("Return"));
+    QVERIFY2(game_->waitForWindowGone(box, 3000), "Return did not close the loss message");
+    const QString onLine7 = cellText(7, 3, pieceNames_[others[5][3]]);
+    expectFocus(7, 3, onLine7);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList reached;
+    for (int step = 0; step < 4; ++step) {
+        const AccessibleTree t = tabFrom(reached.isEmpty() ? onLine7 : reached.last());
+        const AccessibleNode* f = t.focused();
+        reached << (f ? f->name : QStringLiteral("(nothing)"));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(!f || f->extents != layout::cell(8, i).translated(game_->central()),
+                     qPrintable(QStringLiteral("Tab reached line 8: \"%1\"").arg(f->name)));
+    }
+    QCOMPARE(reached, QStringList({QStringLiteral("เริ่มเล่น"), onLine7, QStringLiteral("เริ่มเล่น"),
+                                   onLine7}));
+    const AccessibleTree after = bus_->tree(kApp);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(!nameAt(after, layout::cell(8, i), QStringLiteral("image")).startsWith(u"แถว"),
+                 "a cell of line 8 reads as a selection");
 }
 
 QTEST_GUILESS_MAIN(TestE2eKeyboard)

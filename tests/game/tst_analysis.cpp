@@ -301,7 +301,8 @@ void TstAnalysis::playedLinesAreTheScoredOnes()
             s.guess(line, i) = full[line - 1][i];
     s.guess(4, 0) = 5;
     s.guess(4, 1) = 4;
-    std::vector<PlayedLine> lines = playedLines(s, 0);
+    s.scoredLines = 3;
+    std::vector<PlayedLine> lines = playedLines(s);
     QCOMPARE(static_cast<int>(lines.size()), 3);
     for (int n = 0; n < 3; ++n) {
         QCOMPARE(lines[n].line, n + 1);
@@ -310,7 +311,8 @@ void TstAnalysis::playedLinesAreTheScoredOnes()
         QCOMPARE(lines[n].score.exact, red);
         QCOMPARE(lines[n].score.common, all);
     }
-    lines = playedLines(s, 3);
+    s.scoredLines = 2;
+    lines = playedLines(s);
     QCOMPARE(static_cast<int>(lines.size()), 2);
     QCOMPARE(lines.back().line, 2);
 }

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <vector>
+
 namespace {
 
 using Fixture = FormFixture;
@@ -108,6 +110,11 @@ private slots:
     void lineWhoseCueMessageSeesTheGameEnd();
     void pendingLineStaysWhileItsCueMessageIsOpen();
     void oneEndingAtATime();
+    void queuedLineBelongsToItsGame();
+    void boardTakesNothingDuringAnEnding_data();
+    void boardTakesNothingDuringAnEnding();
+    void focusAfterAnEnding_data();
+    void focusAfterAnEnding();
 
 private:
     QTemporaryDir dir_;
@@ -594,6 +601,147 @@ void TstPlay::oneEndingAtATime()
     QCOMPARE(f.log.matching("msg:"), QStringList{kWin});
     QCOMPARE(f.log.matching("mci:open waveaudio!exit.wav").size(), 1);
     QVERIFY(!f.form.state().bPlaying);
+}
+
+void TstPlay::queuedLineBelongsToItsGame()
+{
+    // A completed line still waiting to be scored when its game is given up and a new one
+    // starts scores nothing in the new game: no cue, no pegs, line 1 stays current.
+    Fixture f;
+    f.form.cmdStart_Click();
+    placeLine(f, missingPieces(f.form.state()));
+    f.form.cmdHint_Click();
+    f.form.cmdStart_Click();
+    f.log.clear();
+    QCoreApplication::processEvents(); // the old game's completion runs now
+    QVERIFY(f.log.calls.isEmpty());
+    QCOMPARE(f.form.state().nLine, 1);
+    QCOMPARE(f.form.state().scoredLines, 0);
+    QVERIFY(f.form.imgAns(1)[0]->picture().isNull());
+    QVERIFY(f.form.imgAns(1)[0]->accessibleName().isEmpty());
+    QVERIFY(f.form.state().bPlaying);
+}
+
+void TstPlay::boardTakesNothingDuringAnEnding_data()
+{
+    QTest::addColumn<QString>("ending"); // whose message is open
+    QTest::addColumn<QString>("action"); // what the player tries meanwhile
+    for (const char* ending : {"win", "give up"})
+        for (const char* action : {"digit", "drop", "Backspace", "double-click"})
+            QTest::addRow("%s, %s", ending, action) << ending << action;
+}
+
+void TstPlay::boardTakesNothingDuringAnEnding()
+{
+    // While an ending's message is open, a key, a drop or a double-click changes nothing: not
+    // the next line after a win, not the unfinished line of a game given up.
+    QFETCH(QString, ending);
+    QFETCH(QString, action);
+    Fixture f;
+    f.form.mnuOptionItem_Click(0);
+    f.form.show();
+    f.form.cmdStart_Click();
+    const auto wrong = missingPieces(f.form.state());
+    QVERIFY(f.form.picLine_DragDrop(1, 0, wrong[0]));
+    GameState during;
+    bool tried = false;
+    f.dialogs.duringMessage = [&] {
+        f.dialogs.duringMessage = nullptr;
+        tried = true;
+        during = f.form.state();
+        const int line = during.nLine;
+        const int piece = wrong[1];
+        QWidget* target = f.form.focusWidget() ? f.form.focusWidget() : &f.form;
+        if (action == u"digit")
+            QTest::keyClick(target, Qt::Key(Qt::Key_1 + piece));
+        else if (action == u"drop")
+            QVERIFY(!dropOn(f.form.picLine(line)[1], piece));
+        else if (action == u"Backspace")
+            QTest::keyClick(target, Qt::Key_Backspace);
+        else
+            QTest::mouseDClick(f.form.picLine(line)[0], Qt::LeftButton, Qt::NoModifier,
+                               QPoint(5, 5));
+    };
+    if (ending == u"win") {
+        f.form.picLine_DblClick(1, 0);
+        playLine(f, f.form.state().nSecret);
+    } else {
+        f.form.cmdHint_Click();
+    }
+    QVERIFY(tried);
+    QCOMPARE(f.form.state().nGuess, during.nGuess);
+}
+
+void TstPlay::focusAfterAnEnding_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("a loss on line 7 with line 8 covered") << "late line 7";
+    QTest::newRow("a win on line 3") << "win";
+    QTest::newRow("a loss on line 8") << "line 8";
+    QTest::newRow("giving up on an unfinished line") << "give up";
+    QTest::newRow("giving up before any line") << "give up at once";
+}
+
+void TstPlay::focusAfterAnEnding()
+{
+    // After any ending the keyboard focus is on the one board box that Tab reaches, a box the
+    // player can see, and no cell of a line that was never scored carries a spoken name.
+    QFETCH(QString, ending);
+    Fixture f;
+    f.form.mnuOptionItem_Click(0);
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.form.cmdStart_Click();
+    const auto wrong = missingPieces(f.form.state());
+    const int lines = ending == u"late line 7" ? 6 : ending == u"win" ? 2
+        : ending == u"line 8" ? 8 : ending == u"give up" ? 3 : 0;
+    for (int line = 1; line <= lines; ++line)
+        playLine(f, wrong);
+    if (ending == u"late line 7") {
+        for (int t = 0; t < 45; ++t)
+            f.form.Timer1_Timer();
+        playLine(f, wrong);
+    } else if (ending == u"win") {
+        playLine(f, f.form.state().nSecret);
+    } else if (ending.startsWith(u"give up")) {
+        QVERIFY(f.form.picLine_DragDrop(f.form.state().nLine, 2, wrong[0]));
+        f.form.cmdHint_Click();
+    }
+    QVERIFY(!f.form.state().bPlaying);
+    QVERIFY(f.form.cmdStart->isEnabled());
+
+    QWidget* focus = f.form.focusWidget();
+    QVERIFY(focus);
+    QVERIFY(focus->focusPolicy() & Qt::TabFocus);
+    const int scored = f.form.state().scoredLines;
+    std::vector<QWidget*> tabbed;
+    for (int line = 1; line <= 9; ++line) {
+        for (int i = 0; i < 4; ++i) {
+            PictureBox* cell = f.form.picLine(line)[i];
+            const bool readable = line <= scored || line == 9;
+            if (cell->focusPolicy() & Qt::TabFocus)
+                tabbed.push_back(cell);
+            if (!readable)
+                QVERIFY2(!cell->accessibleName().startsWith(QStringLiteral("แถว")),
+                         qPrintable(cell->objectName() + QStringLiteral(": ") + cell->accessibleName()));
+            if (!readable)
+                QCOMPARE(cell->focusPolicy(), Qt::NoFocus);
+        }
+    }
+    for (PictureBox* slot : f.form.picColor)
+        if (slot->focusPolicy() & Qt::TabFocus)
+            tabbed.push_back(slot);
+    QCOMPARE(tabbed.size(), size_t(1));
+    QCOMPARE(focus, tabbed.front());
+    // Covered or not, line 8 is never reached: Tab goes round the visible controls only.
+    QWidget* w = focus;
+    for (int step = 0; step < 40; ++step) {
+        w = w->nextInFocusChain();
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible()) {
+            for (PictureBox* cell : f.form.picLine(8))
+                QVERIFY2(w != cell || scored == 8, qPrintable(w->objectName()));
+        }
+    }
 }
 
 QTEST_MAIN(TstPlay)

@@ -40,6 +40,8 @@ private slots:
     void timeOutOnLine8OnlyStopsTheLineClock();
     void timeText_data();
     void timeText();
+    void mayThisPieceGoHere_data();
+    void mayThisPieceGoHere();
 };
 
 void TstRules::scoring_data()
@@ -220,6 +222,55 @@ void TstRules::timeText()
     QFETCH(int, second);
     QFETCH(int, lineSecond);
     QTEST(MakeTimeText(minute, second, lineSecond), "text");
+}
+
+void TstRules::mayThisPieceGoHere_data()
+{
+    // Line 3 is the current line and holds piece 5 in cell 1; lines 1 and 2 are full.
+    QTest::addColumn<QString>("change"); // what differs from that position
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<int>("piece");
+    QTest::addColumn<bool>("place"); // the piece may go into the cell
+    QTest::addColumn<bool>("takeBack"); // the cell's piece may go back to its slot
+    QTest::newRow("an empty cell of the current line") << "" << 3 << 0 << 2 << true << false;
+    QTest::newRow("a piece used on an earlier line") << "" << 3 << 3 << 4 << true << false;
+    QTest::newRow("a filled cell") << "" << 3 << 1 << 2 << false << true;
+    QTest::newRow("a piece already in the line") << "" << 3 << 0 << 5 << false << false;
+    QTest::newRow("an earlier line") << "" << 2 << 0 << 2 << false << false;
+    QTest::newRow("a later line") << "" << 4 << 0 << 2 << false << false;
+    QTest::newRow("the secret line") << "" << 9 << 0 << 2 << false << false;
+    QTest::newRow("no cell") << "" << 3 << 4 << 2 << false << false;
+    QTest::newRow("no piece") << "" << 3 << 0 << 8 << false << false;
+    QTest::newRow("no game") << "over" << 3 << 0 << 2 << false << false;
+    QTest::newRow("no game, filled cell") << "over" << 3 << 1 << 2 << false << false;
+    QTest::newRow("an ending under way") << "ending" << 3 << 0 << 2 << false << false;
+    QTest::newRow("an ending, filled cell") << "ending" << 3 << 1 << 2 << false << false;
+    QTest::newRow("a line waiting to be scored") << "pending" << 3 << 0 << 2 << false << false;
+    QTest::newRow("a waiting line, filled cell") << "pending" << 3 << 1 << 2 << false << false;
+}
+
+void TstRules::mayThisPieceGoHere()
+{
+    // A piece goes only into an empty cell of the current line, and only from its slot, while
+    // the game runs with no ending under way and no line waiting; a take-back on the same terms.
+    QFETCH(QString, change);
+    QFETCH(int, line);
+    QFETCH(int, cell);
+    QFETCH(int, piece);
+    GameState s = gameWithSecret({0, 1, 2, 3});
+    place(s, 1, {4, 5, 6, 7});
+    place(s, 2, {7, 6, 5, 4});
+    s.nLine = 3;
+    s.guess(3, 1) = 5;
+    s.bPlaying = change != u"over";
+    s.ending = change == u"ending";
+    s.pendingLine = change == u"pending" ? 2 : 0;
+    QTEST(s.mayPlace(line, cell, piece), "place");
+    QTEST(s.mayTakeBack(line, cell), "takeBack");
+    // A piece is in its slot unless it stands in the current line.
+    QVERIFY(s.inSlot(4));
+    QVERIFY(!s.inSlot(5));
 }
 
 QTEST_APPLESS_MAIN(TstRules)

@@ -1,0 +1,155 @@
+// The main window's keyboard play: the board's keys wired to the selection's rules and to the
+// handlers the mouse reaches, and the selection shown on the board and to a screen reader.
+#include "game/form1.h"
+
+#include "game/selection.h"
+#include "runtime/keys.h"
+#include "runtime/picturebox.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+// Every change of a name is told to assistive technology, and a screen reader speaks the focus's
+// new name: an unchanged name is not set again.
+void setAccessibleNameOnce(QWidget* widget, const QString& name)
+{
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
+std::optional<SelectionMove> moveForKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return SelectionMove::Up;
+    case Qt::Key_Down:
+        return SelectionMove::Down;
+    case Qt::Key_Left:
+        return SelectionMove::Left;
+    case Qt::Key_Right:
+        return SelectionMove::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The key that reads the clock aloud.
+constexpr int kClockKey = Qt::Key_F3;
+
+} // namespace
+
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    if (!boardKey(event))
+        QMainWindow::keyPressEvent(event);
+}
+
+bool Form1::boardKey(QKeyEvent* event)
+{
+    const int slot = paletteSlotForKey(*event);
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool takeBack = plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete);
+    const std::optional<SelectionMove> move = plain ? moveForKey(key) : std::nullopt;
+    // While an ending's messages are open the board takes no key at all.
+    if (state_.ending)
+        return false;
+    if (plain && key == kClockKey) {
+        event->accept();
+        announce(clockText(lblTime->text()));
+        return true;
+    }
+    // After a game its board reads back by the arrows, and nothing of it changes; before the
+    // first game there is nothing to read.
+    const bool reading = !state_.bPlaying && game_ > 0;
+    if (!(state_.bPlaying && (slot >= 0 || takeBack || move)) && !(reading && move))
+        return false;
+    event->accept();
+    if (state_.bPlaying)
+        keysUsed_ = true;
+    // A completed line waiting to be scored takes nothing more, as a drop would not.
+    if (state_.pendingLine != 0) {
+    } else if (move) {
+        selection_ = moveSelection(state_, selection_, *move);
+    } else {
+        // Wherever the selection stands, a digit or a take-back acts on the current line, the
+        // same ways in as the mouse's: a drop of the piece, a double-click on the cell.
+        selection_ = onCurrentLine(state_, selection_);
+        const int line = state_.nLine;
+        int& cell = selection_.currentCell;
+        if (slot >= 0) {
+            if (picLine_DragDrop(line, cell, slot) && state_.pendingLine == 0)
+                cell = cellAfterPlacing(state_, line, cell);
+        } else if (const int filled = cellToTakeBack(state_, line, cell); filled >= 0) {
+            cell = filled;
+            picLine_DblClick(line, cell);
+        }
+        selection_.cell = cell;
+    }
+    showSelection(true);
+    selectionBox(selection_)->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+PictureBox* Form1::selectionBox(const Selection& at) const
+{
+    switch (at.place) {
+    case Selection::Place::Palette:
+        return picColor[at.slot];
+    case Selection::Place::Code:
+        return picLines_[kLines][at.cell];
+    case Selection::Place::Line:
+        break;
+    }
+    return picLines_[at.line - 1][at.cell];
+}
+
+QString Form1::plainName(const Selection& at) const
+{
+    switch (at.place) {
+    case Selection::Place::Palette:
+        return state_.bPlaying && !state_.inSlot(at.slot) ? QString() : vColorName.value(at.slot);
+    case Selection::Place::Code:
+        // The code is revealed from its game's ending until the next game.
+        return state_.bPlaying && !state_.ending ? QString()
+                                                 : vColorName.value(state_.nSecret[at.cell]);
+    case Selection::Place::Line:
+        break;
+    }
+    const int piece = state_.guess(at.line, at.cell);
+    return piece == kEmpty ? QString() : vColorName.value(piece);
+}
+
+void Form1::showSelection(bool fromKeys)
+{
+    PictureBox* box = selectionBox(selection_);
+    PictureBox* old = named_ ? selectionBox(*named_) : nullptr;
+    if (old && old != box) {
+        old->setSelected(false);
+        old->setFocusPolicy(Qt::NoFocus);
+        setAccessibleNameOnce(old, plainName(*named_));
+    }
+    named_ = selection_;
+    box->setSelected(keysUsed_ && state_.bPlaying);
+    // Tab reaches the board at its selection, and a click does not move the focus there.
+    box->setFocusPolicy(Qt::TabFocus);
+    setAccessibleNameOnce(box, selectionText(state_, vColorName, selection_));
+    // A focus left on the place the selection has left would sit where Tab no longer goes.
+    if (old && old != box && focusWidget() == old)
+        box->setFocus(Qt::OtherFocusReason);
+    if (!fromKeys || !state_.bPlaying)
+        return;
+    if (selection_.place == Selection::Place::Palette)
+        Label2->setText(vColorName.value(selection_.slot));
+    else if (selection_.place == Selection::Place::Line
+             && state_.guess(selection_.line, selection_.cell) != kEmpty)
+        Label2->setText(vColorName.value(state_.guess(selection_.line, selection_.cell)));
+}
+
+void Form1::announce(const QString& news)
+{
+    picNotice->setAccessibleName(news);
+    picNotice->announce();
+}
