@@ -2,6 +2,7 @@
 #include "game/form1.h"
 
 #include "hiscore/hiscore.h"
+#include "runtime/colours.h"
 #include "runtime/label.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
@@ -28,10 +29,8 @@ constexpr std::array<int, kCells> kPegX{5280, 5460, 5640, 5820};
 constexpr std::array<int, kLines> kPegY{5910, 5220, 4560, 3870, 3210, 2550, 1860, 1200};
 constexpr int kPegSize = 135;
 
-const QColor kBlack(0, 0, 0);
 const QColor kPanelBlue(0x00, 0x00, 0x40);
 const QColor kLightYellow(0xFF, 0xFF, 0x80);
-const QColor kGrey(0xC0, 0xC0, 0xC0);
 
 // The window's own surface: pointer movement over it, and not over any control, clears the
 // piece name.

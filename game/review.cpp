@@ -1,6 +1,8 @@
 // The review window: its rows at their places, their accessible texts and keys, and its show.
 #include "game/review.h"
 
+#include "hiscore/form2.h"
+#include "runtime/colours.h"
 #include "runtime/dialogs.h"
 #include "runtime/label.h"
 #include "runtime/picturebox.h"
@@ -15,9 +17,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QColor kGrey(0xC0, 0xC0, 0xC0);
-const QColor kBlack(0, 0, 0);
 
 // In twips, as the other windows: the rows stand 690 apart in the frame, room for eight.
 constexpr int kRowX = 90;
@@ -156,22 +155,8 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReviewWindow"));
-    setWindowTitle(QStringLiteral("ทบทวนเกม"));
-    setWindowIcon(LoadAppIcon());
-    // Fixed dialog border, as the hall of fame: a close box, no minimize or maximize button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::px(6750), twips::px(7050));
-
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kGrey);
-    pal.setColor(QPalette::WindowText, kBlack);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    // The hall of fame's type: Thai with its marks above and below fits a 225-twip line.
-    QFont font(QStringLiteral("Loma"));
-    font.setPixelSize(10);
-    setFont(font);
+    // Another table of the game: it looks like the hall of fame.
+    setHallOfFameLook(this, QStringLiteral("ทบทวนเกม"), 6750, 7050);
 
     Frame1 = new QGroupBox(QStringLiteral("แถวที่เล่น"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -1,6 +1,8 @@
-// The hall-of-fame window: its controls at their designed places, its load and its close button.
+// The hall-of-fame window: its look, which the review window shares, its controls at their
+// designed places, its load and its close button.
 #include "hiscore/form2.h"
 
+#include "runtime/colours.h"
 #include "runtime/dialogs.h"
 #include "runtime/label.h"
 #include "runtime/resources.h"
@@ -12,9 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QColor kGrey(0xC0, 0xC0, 0xC0);
-const QColor kBlack(0, 0, 0);
 
 // Rows of the table stand 270 twips apart from 540 down, within the frame.
 constexpr int kRowY = 540;
@@ -34,26 +33,31 @@ QLabel* placeLabel(QWidget* parent, const QString& name, const QRect& geometry,
 
 } // namespace
 
-Form2::Form2(QWidget* parent) : QDialog(parent)
+void setHallOfFameLook(QDialog* window, const QString& title, int widthTwips, int heightTwips)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("ประวัติคนเก่ง"));
-    setWindowIcon(LoadAppIcon());
+    window->setWindowTitle(title);
+    window->setWindowIcon(LoadAppIcon());
     // Fixed dialog border: a close box, no minimize or maximize button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::px(2790), twips::px(3930));
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint);
+    window->setFixedSize(twips::px(widthTwips), twips::px(heightTwips));
 
-    QPalette pal = palette();
+    QPalette pal = window->palette();
     pal.setColor(QPalette::Window, kGrey);
     pal.setColor(QPalette::WindowText, kBlack);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
     // At this size a line of Thai, with its marks above and below, fits the designed label
     // height of 225 twips; at the default size the marks below are cut off.
     QFont font(QStringLiteral("Loma"));
     font.setPixelSize(10);
-    setFont(font);
+    window->setFont(font);
+}
+
+Form2::Form2(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setHallOfFameLook(this, QStringLiteral("ประวัติคนเก่ง"), 2790, 3930);
 
     Frame1 = new QGroupBox(QStringLiteral("คนเก่งของเรา"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

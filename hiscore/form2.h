@@ -36,6 +36,11 @@ private:
     void Form_Load();
 };
 
+// Gives `window` the hall of fame's look: `title` and the game's icon, a fixed dialog border
+// around a client area of this size in twips, grey with black text, and the type in which a
+// line of Thai fits a 225-twip label.
+void setHallOfFameLook(QDialog* window, const QString& title, int widthTwips, int heightTwips);
+
 // Opens the hall of fame modally over `parent`; returns when the player has closed it.
 void ShowHallOfFame(Dialogs& dialogs, QWidget* parent);
 

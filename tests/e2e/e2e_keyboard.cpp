@@ -18,7 +18,6 @@ using namespace e2e;
 
 namespace {
 
-const QString kApp = QStringLiteral("Tovrask");
 const QString kWinText = QStringLiteral("เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า");
 const QColor kLightYellow(0xFF, 0xFF, 0x80);
 // Every pixel of the one-pixel ring just inside a 27-pixel cell.
@@ -73,14 +72,11 @@ QString cellText(int line, int cell, const QString& piece)
 
 } // namespace
 
-class TestE2eKeyboard : public Session {
+class TestE2eKeyboard : public AccessibleSession {
     Q_OBJECT
 
 private:
-    QPoint onScreen(const QRect& part) const { return game_->central() + part.center(); }
-    // The name of the object of this role that a sighted player sees at `part`; empty when
-    // there is none.
-    QString nameAt(const AccessibleTree& tree, const QRect& part, const QString& role) const;
+    using AccessibleSession::expectFocus;
     // Waits until the focused object is the cell at `line`, `cell` with this name, and checks it.
     void expectFocus(int line, int cell, const QString& name);
     // The same for any box the player sees at `part`.
@@ -89,19 +85,15 @@ private:
     AccessibleTree tabFrom(const QString& from);
     // Types a line's four pieces by their digits and reads its result.
     void typeLine(int line, const Code& code, Answer* answer);
-    // The names of the eight palette pieces, slot 0 first, as the bus gives them.
-    void readPieceNames();
     int pieceNamed(const QString& name) const
     {
         return static_cast<int>(pieceNames_.indexOf(name));
     }
     // A line as the player would say it: the pieces' names, cell 1 first.
     QString namesOf(const Code& code) const;
-    // The line's result as the bus gives it on the line's first peg, once it is scored.
+    // The line's result as the bus gives it on the line's first peg, once it is scored, and
+    // the event that told the screen reader.
     void readResult(int line, Answer* answer);
-
-    std::unique_ptr<AccessibilityBus> bus_;
-    QStringList pieceNames_;
 
 private slots:
     void initTestCase();
@@ -121,42 +113,13 @@ void TestE2eKeyboard::initTestCase()
 
 void TestE2eKeyboard::init()
 {
-    pieceNames_.clear();
-    openDesktop();
-    if (QTest::currentTestFailed())
-        return;
-    bus_ = std::make_unique<AccessibilityBus>(*desktop_);
-    QString error;
-    QVERIFY2(bus_->start(&error), qPrintable(error));
-    // Listening before the game starts: Qt sends only the events someone has asked for.
-    QVERIFY2(bus_->listen(&error), qPrintable(error));
-    game_->addEnvironment(bus_->clientEnvironment());
-    launchGame(QStringLiteral("window-up"));
-    if (QTest::currentTestFailed())
-        return;
-    readPieceNames();
+    // Each line's result is heard as it shows, from the first one.
+    openDesktopOnBus(Listen::FromStart);
 }
 
 void TestE2eKeyboard::cleanup()
 {
-    if (game_)
-        game_->stop();
-    if (bus_) {
-        QString error;
-        const bool ended = bus_->stop(&error);
-        const QList<qint64> left = bus_->processesOnBus();
-        bus_.reset();
-        QVERIFY2(ended, qPrintable(error));
-        QVERIFY2(left.isEmpty(), "a process of the test's session bus outlived it");
-    }
-    closeDesktop();
-}
-
-QString TestE2eKeyboard::nameAt(const AccessibleTree& tree, const QRect& part,
-                                const QString& role) const
-{
-    const AccessibleNode* node = tree.at(onScreen(part), role);
-    return node ? node->name : QString();
+    closeDesktopOnBus();
 }
 
 void TestE2eKeyboard::expectFocus(int line, int cell, const QString& name)
@@ -167,30 +130,13 @@ void TestE2eKeyboard::expectFocus(int line, int cell, const QString& name)
 void TestE2eKeyboard::expectFocusAt(const QRect& part, const QString& name)
 {
     const QRect where = part.translated(game_->central());
-    auto holds = [&](const AccessibleTree& t) {
-        const AccessibleNode* f = t.focused();
-        return f && f->name == name;
-    };
-    const AccessibleTree tree = bus_->waitForTree(kApp, holds, 5000);
-    const AccessibleNode* focused = tree.focused();
-    QVERIFY2(holds(tree), qPrintable(QStringLiteral("the focus is not on \"%1\" but on \"%2\"")
-                                         .arg(name, focused ? focused->name : QString())));
+    AccessibleNode focused;
+    expectFocus(name, &focused);
+    if (QTest::currentTestFailed())
+        return;
     // What the screen reader names is the cell the sighted player sees there.
-    QCOMPARE(focused->role, QStringLiteral("image"));
-    QCOMPARE(focused->extents, where);
-}
-
-void TestE2eKeyboard::readPieceNames()
-{
-    const AccessibleTree tree = bus_->waitForTree(kApp, [](const AccessibleTree&) { return true; },
-                                                  5000);
-    QVERIFY2(!tree.isEmpty(), "the game is not on the accessibility bus");
-    for (int i = 0; i < 8; ++i) {
-        const QString name = nameAt(tree, layout::slot(i), QStringLiteral("image"));
-        QVERIFY2(!name.isEmpty() && !pieceNames_.contains(name),
-                 qPrintable(QStringLiteral("palette slot %1 reads \"%2\"").arg(i).arg(name)));
-        pieceNames_ << name;
-    }
+    QCOMPARE(focused.role, QStringLiteral("image"));
+    QCOMPARE(focused.extents, where);
 }
 
 QString TestE2eKeyboard::namesOf(const Code& code) const
@@ -203,19 +149,10 @@ QString TestE2eKeyboard::namesOf(const Code& code) const
 
 void TestE2eKeyboard::readResult(int line, Answer* answer)
 {
-    const QRect peg = layout::peg(line, 0);
-    const AccessibleTree tree = bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
-        return !nameAt(t, peg, QStringLiteral("notification")).isEmpty();
-    }, 5000);
-    const QString result = nameAt(tree, peg, QStringLiteral("notification"));
-    const QRegularExpression form(QStringLiteral("^แถว (\\d+): แดง (\\d) เหลือง (\\d)$"));
-    const QRegularExpressionMatch m = form.match(result);
-    QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("line %1's first peg reads \"%2\"")
-                                          .arg(line).arg(result)));
-    QCOMPARE(m.captured(1).toInt(), line);
-    answer->exact = m.captured(2).toInt();
-    answer->common = answer->exact + m.captured(3).toInt();
-    QVERIFY(answer->common <= 4);
+    QString result;
+    readLineResult(line, answer, &result);
+    if (QTest::currentTestFailed())
+        return;
     // The screen reader is told when it appears, with the text already in place.
     const bool heard = bus_->waitForEvent([&](const AccessibleEvent& e) {
         return e.type == u"object:state-changed:showing" && e.detail == 1
@@ -582,10 +519,9 @@ void TestE2eKeyboard::boardReadBackByKeys()
     }, 3000);
     QVERIFY2(tabbed.focused() && tabbed.focused()->name == u"ยอมแพ้", "Tab did not reach ยอมแพ้");
     game_->key(QStringLiteral("space"));
-    const QString box = game_->waitForDialog(5000);
-    QVERIFY2(!box.isEmpty(), "no loss message");
-    game_->keyToWindow(box, QStringLiteral("Return"));
-    QVERIFY2(game_->waitForWindowGone(box, 3000), "Return did not close the loss message");
+    closeEndingByReturn(QStringLiteral("loss"));
+    if (QTest::currentTestFailed())
+        return;
 
     // After the game: Up reads line 2, line 3 and the revealed code, whole, read-only.
     game_->key(QStringLiteral("Up"));
@@ -694,10 +630,9 @@ void TestE2eKeyboard::lateLine7LeavesOnlyWhatIsSeen()
     typeLine(7, others[5], &late);
     if (QTest::currentTestFailed())
         return;
-    const QString box = game_->waitForDialog(5000);
-    QVERIFY2(!box.isEmpty(), "no loss message");
-    game_->keyToWindow(box, QStringLiteral("Return"));
-    QVERIFY2(game_->waitForWindowGone(box, 3000), "Return did not close the loss message");
+    closeEndingByReturn(QStringLiteral("loss"));
+    if (QTest::currentTestFailed())
+        return;
     const QString onLine7 = cellText(7, 3, pieceNames_[others[5][3]]);
     expectFocus(7, 3, onLine7);
     if (QTest::currentTestFailed())

@@ -7,7 +7,6 @@
 #include "session.h"
 #include "solver.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -18,7 +17,6 @@ using namespace e2e;
 
 namespace {
 
-const QString kApp = QStringLiteral("Tovrask");
 const QString kReviewTitle = QStringLiteral("^ทบทวนเกม$");
 
 std::vector<Code> agreeing(const std::vector<Code>& codes, const Code& guess, const Answer& answer)
@@ -53,23 +51,12 @@ struct Played {
 
 } // namespace
 
-class TestE2eReview : public Session {
+class TestE2eReview : public AccessibleSession {
     Q_OBJECT
 
 private:
-    QString nameAt(const AccessibleTree& tree, const QRect& part, const QString& role) const
-    {
-        const AccessibleNode* node = tree.at(game_->central() + part.center(), role);
-        return node ? node->name : QString();
-    }
-    // Waits until the focused object of the game has this name.
-    void expectFocus(const QString& name);
-    void readPieceNames();
     // Types the line's pieces by their digits and reads its result off the line's first peg.
     void playLine(int line, const Code& guess, Answer* answer);
-
-    std::unique_ptr<AccessibilityBus> bus_;
-    QStringList pieceNames_;
 
 private slots:
     void initTestCase();
@@ -86,75 +73,19 @@ void TestE2eReview::initTestCase()
 
 void TestE2eReview::init()
 {
-    pieceNames_.clear();
-    openDesktop();
-    if (QTest::currentTestFailed())
-        return;
-    bus_ = std::make_unique<AccessibilityBus>(*desktop_);
-    QString error;
-    QVERIFY2(bus_->start(&error), qPrintable(error));
-    game_->addEnvironment(bus_->clientEnvironment());
-    launchGame(QStringLiteral("window-up"));
-    if (QTest::currentTestFailed())
-        return;
-    readPieceNames();
+    openDesktopOnBus(Listen::NotAtAll);
 }
 
 void TestE2eReview::cleanup()
 {
-    if (game_)
-        game_->stop();
-    if (bus_) {
-        QString error;
-        const bool ended = bus_->stop(&error);
-        const QList<qint64> left = bus_->processesOnBus();
-        bus_.reset();
-        QVERIFY2(ended, qPrintable(error));
-        QVERIFY2(left.isEmpty(), "a process of the test's session bus outlived it");
-    }
-    closeDesktop();
-}
-
-void TestE2eReview::expectFocus(const QString& name)
-{
-    auto holds = [&](const AccessibleTree& t) {
-        const AccessibleNode* f = t.focused();
-        return f && f->name == name;
-    };
-    const AccessibleTree tree = bus_->waitForTree(kApp, holds, 5000);
-    const AccessibleNode* focused = tree.focused();
-    QVERIFY2(holds(tree), qPrintable(QStringLiteral("the focus is not on \"%1\" but on \"%2\"")
-                                         .arg(name, focused ? focused->name : QString())));
-}
-
-void TestE2eReview::readPieceNames()
-{
-    const AccessibleTree tree = bus_->waitForTree(kApp, [](const AccessibleTree&) { return true; },
-                                                  5000);
-    QVERIFY2(!tree.isEmpty(), "the game is not on the accessibility bus");
-    for (int i = 0; i < 8; ++i) {
-        const QString name = nameAt(tree, layout::slot(i), QStringLiteral("image"));
-        QVERIFY2(!name.isEmpty() && !pieceNames_.contains(name),
-                 qPrintable(QStringLiteral("palette slot %1 reads \"%2\"").arg(i).arg(name)));
-        pieceNames_ << name;
-    }
+    closeDesktopOnBus();
 }
 
 void TestE2eReview::playLine(int line, const Code& guess, Answer* answer)
 {
     for (int piece : guess)
         game_->key(QString::number(piece + 1));
-    const QRect peg = layout::peg(line, 0);
-    const AccessibleTree tree = bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
-        return !nameAt(t, peg, QStringLiteral("notification")).isEmpty();
-    }, 5000);
-    const QString result = nameAt(tree, peg, QStringLiteral("notification"));
-    const QRegularExpressionMatch m
-        = QRegularExpression(QStringLiteral("^แถว (\\d+): แดง (\\d) เหลือง (\\d)$")).match(result);
-    QVERIFY2(m.hasMatch() && m.captured(1).toInt() == line,
-             qPrintable(QStringLiteral("line %1's first peg reads \"%2\"").arg(line).arg(result)));
-    answer->exact = m.captured(2).toInt();
-    answer->common = answer->exact + m.captured(3).toInt();
+    readLineResult(line, answer);
 }
 
 void TestE2eReview::reviewAfterAKeyboardGame()
@@ -189,10 +120,9 @@ void TestE2eReview::reviewAfterAKeyboardGame()
             if (QTest::currentTestFailed())
                 return;
         }
-        const QString box = game_->waitForDialog(5000);
-        QVERIFY2(!box.isEmpty(), "no win message");
-        game_->keyToWindow(box, QStringLiteral("Return"));
-        QVERIFY2(game_->waitForWindowGone(box, 3000), "Return did not close the win message");
+        closeEndingByReturn(QStringLiteral("win"));
+        if (QTest::currentTestFailed())
+            return;
     }
 
     // The menu by keys: Alt to the menu bar, Down opens "เกมส์" on "เริ่มเล่น", Down again is

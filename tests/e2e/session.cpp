@@ -1,7 +1,9 @@
-// One test function's desktop and game, and the screen helpers every end-to-end test uses.
+// One test function's desktop and game, the screen helpers every end-to-end test uses, and the
+// accessibility bus of those that read the game as a screen reader does.
 #include "session.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
@@ -116,6 +118,101 @@ void Session::dragPiece(int piece, int line, int cell)
                 || !isBlack(shot.block(layout::cell(line, cell)))))
             return;
         QThread::msleep(30);
+    }
+}
+
+void Session::closeEndingByReturn(const QString& ending)
+{
+    const QString box = game_->waitForDialog(5000);
+    QVERIFY2(!box.isEmpty(), qPrintable(QStringLiteral("no %1 message").arg(ending)));
+    game_->keyToWindow(box, QStringLiteral("Return"));
+    QVERIFY2(game_->waitForWindowGone(box, 3000),
+             qPrintable(QStringLiteral("Return did not close the %1 message").arg(ending)));
+}
+
+void AccessibleSession::openDesktopOnBus(Listen listen)
+{
+    pieceNames_.clear();
+    openDesktop();
+    if (QTest::currentTestFailed())
+        return;
+    bus_ = std::make_unique<AccessibilityBus>(*desktop_);
+    QString error;
+    QVERIFY2(bus_->start(&error), qPrintable(error));
+    if (listen == Listen::FromStart)
+        QVERIFY2(bus_->listen(&error), qPrintable(error));
+    game_->addEnvironment(bus_->clientEnvironment());
+    launchGame(QStringLiteral("window-up"));
+    if (QTest::currentTestFailed())
+        return;
+    readPieceNames();
+}
+
+void AccessibleSession::closeDesktopOnBus()
+{
+    if (game_)
+        game_->stop();
+    if (bus_) {
+        QString error;
+        const bool ended = bus_->stop(&error);
+        const QList<qint64> left = bus_->processesOnBus();
+        bus_.reset();
+        QVERIFY2(ended, qPrintable(error));
+        QVERIFY2(left.isEmpty(), "a process of the test's session bus outlived it");
+    }
+    closeDesktop();
+}
+
+QString AccessibleSession::nameAt(const AccessibleTree& tree, const QRect& part,
+                                  const QString& role) const
+{
+    const AccessibleNode* node = tree.at(game_->central() + part.center(), role);
+    return node ? node->name : QString();
+}
+
+void AccessibleSession::expectFocus(const QString& name, AccessibleNode* focused)
+{
+    auto holds = [&](const AccessibleTree& t) {
+        const AccessibleNode* f = t.focused();
+        return f && f->name == name;
+    };
+    const AccessibleTree tree = bus_->waitForTree(kApp, holds, 5000);
+    const AccessibleNode* now = tree.focused();
+    QVERIFY2(holds(tree), qPrintable(QStringLiteral("the focus is not on \"%1\" but on \"%2\"")
+                                         .arg(name, now ? now->name : QString())));
+    if (focused)
+        *focused = *now;
+}
+
+void AccessibleSession::readLineResult(int line, Answer* answer, QString* text)
+{
+    const QRect peg = layout::peg(line, 0);
+    const AccessibleTree tree = bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
+        return !nameAt(t, peg, QStringLiteral("notification")).isEmpty();
+    }, 5000);
+    const QString result = nameAt(tree, peg, QStringLiteral("notification"));
+    if (text)
+        *text = result;
+    const QRegularExpression form(QStringLiteral("^แถว (\\d+): แดง (\\d) เหลือง (\\d)$"));
+    const QRegularExpressionMatch m = form.match(result);
+    QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("line %1's first peg reads \"%2\"")
+                                          .arg(line).arg(result)));
+    QCOMPARE(m.captured(1).toInt(), line);
+    answer->exact = m.captured(2).toInt();
+    answer->common = answer->exact + m.captured(3).toInt();
+    QVERIFY(answer->common <= 4);
+}
+
+void AccessibleSession::readPieceNames()
+{
+    const AccessibleTree tree = bus_->waitForTree(kApp, [](const AccessibleTree&) { return true; },
+                                                  5000);
+    QVERIFY2(!tree.isEmpty(), "the game is not on the accessibility bus");
+    for (int i = 0; i < 8; ++i) {
+        const QString name = nameAt(tree, layout::slot(i), QStringLiteral("image"));
+        QVERIFY2(!name.isEmpty() && !pieceNames_.contains(name),
+                 qPrintable(QStringLiteral("palette slot %1 reads \"%2\"").arg(i).arg(name)));
+        pieceNames_ << name;
     }
 }
 
