@@ -1,6 +1,7 @@
 // The main window's event handlers: a game from its start to its ending.
 #include "game/form1.h"
 
+#include "game/analysis.h"
 #include "game/review.h"
 #include "game/rules.h"
 #include "game/selection.h"
@@ -80,14 +81,13 @@ void Form1::mnuOptionItem_Click(int index)
 void Form1::mnuGameReview_Click()
 {
     if (!state_.bPlaying && mnuGameReview->isEnabled())
-        ShowReview(dialogs_, this, lastGame_, vColorName);
+        ShowReview(dialogs_, this, playedLines(state_), vColorName);
 }
 
 void Form1::newGame()
 {
     if (state_.bPlaying)
         return;
-    mnuGameReview->setEnabled(false);
     if (state_.bSound)
         sound_.PlayWave(QStringLiteral("start.wav"));
     for (int line = 1; line <= kLines; ++line) {
@@ -123,6 +123,8 @@ void Form1::setPlayingControls(bool playing)
     mnuGameItem[0]->setEnabled(!playing);
     cmdStart->setEnabled(!playing);
     cmdHint->setEnabled(playing);
+    // The board keeps the game that ended until the next one starts: that is what is reviewed.
+    mnuGameReview->setEnabled(!playing);
 }
 
 void Form1::setCell(PictureBox* cell, int piece)
@@ -289,8 +291,6 @@ void Form1::GameEnd()
     HiScoreNewEntry(mnuTime->text(), dialogs_, this);
     RestorePalette();
     setPlayingControls(false);
-    lastGame_ = playedLines(state_);
-    mnuGameReview->setEnabled(true);
 }
 
 void Form1::GameOver()
@@ -312,6 +312,4 @@ void Form1::GameOver()
     RestorePalette();
     setPlayingControls(false);
     Timer1->stop();
-    lastGame_ = playedLines(state_);
-    mnuGameReview->setEnabled(true);
 }

@@ -2,7 +2,6 @@
 // handlers of every event of a game.
 #pragma once
 
-#include "game/analysis.h"
 #include "game/gamestate.h"
 #include "game/selection.h"
 #include "runtime/randomdraw.h"
@@ -150,6 +149,4 @@ private:
     bool keysUsed_ = false;
     // The place whose box carries the selection's spoken name and Tab's way in (none yet).
     std::optional<Selection> named_;
-    // The scored lines of the game that ended last, for its review.
-    std::vector<PlayedLine> lastGame_;
 };
