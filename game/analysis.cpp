@@ -2,6 +2,8 @@
 // the best guess and the reference strategy.
 #include "game/analysis.h"
 
+#include "game/selection.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -248,9 +250,7 @@ QString reviewLineText(const ReviewedLine& line, const QStringList& names)
         pieces << names.value(piece);
     QStringList parts{
         QStringLiteral("แถว %1: %2").arg(line.played.line).arg(pieces.join(u' ')),
-        QStringLiteral("แดง %1 เหลือง %2")
-            .arg(line.played.score.exact)
-            .arg(line.played.score.common - line.played.score.exact),
+        pegsText(line.played.score),
         remainingText(line.remaining)};
     if (line.ruledOut)
         parts << ruledOutText();

@@ -117,12 +117,14 @@ QString selectedCellText(const GameState& state, const QStringList& names, int l
         .arg(pieceName(names, state.guess(line, cell)));
 }
 
+QString pegsText(const LineScore& score)
+{
+    return QStringLiteral("แดง %1 เหลือง %2").arg(score.exact).arg(score.common - score.exact);
+}
+
 QString lineResultText(int line, const LineScore& score)
 {
-    return QStringLiteral("แถว %1: แดง %2 เหลือง %3")
-        .arg(line)
-        .arg(score.exact)
-        .arg(score.common - score.exact);
+    return QStringLiteral("แถว %1: %2").arg(line).arg(pegsText(score));
 }
 
 QString scoredLineText(const GameState& state, const QStringList& names, int line)
@@ -130,12 +132,9 @@ QString scoredLineText(const GameState& state, const QStringList& names, int lin
     std::array<int, kCells> pieces{};
     for (int cell = 0; cell < kCells; ++cell)
         pieces[cell] = state.guess(line, cell);
-    const LineScore score = scoreLine(state, line);
-    return QStringLiteral("แถว %1: %2; แดง %3 เหลือง %4")
+    return QStringLiteral("แถว %1: %2; %3")
         .arg(line)
-        .arg(piecesText(names, pieces))
-        .arg(score.exact)
-        .arg(score.common - score.exact);
+        .arg(piecesText(names, pieces), pegsText(scoreLine(state, line)));
 }
 
 QString paletteSlotText(const GameState& state, const QStringList& names, int slot)

@@ -57,6 +57,8 @@ int cellToTakeBack(const GameState& state, int line, int selected);
 // is empty. Cells count from 1 here, as a player counts them.
 QString selectedCellText(const GameState& state, const QStringList& names, int line, int cell);
 
+// The pegs a line got, as a player reads them: "แดง 1 เหลือง 2".
+QString pegsText(const LineScore& score);
 // A scored line's result as the pegs show it: "แถว 3: แดง 1 เหลือง 2".
 QString lineResultText(int line, const LineScore& score);
 
