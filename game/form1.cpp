@@ -1,10 +1,10 @@
 // The main window's event handlers: a game from its start to its ending.
 #include "game/form1.h"
 
-#include "game/analysis.h"
+#include "rules/analysis.h"
 #include "game/review.h"
-#include "game/rules.h"
-#include "game/selection.h"
+#include "rules/rules.h"
+#include "rules/selection.h"
 #include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
 #include "runtime/dialogs.h"

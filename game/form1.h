@@ -2,8 +2,8 @@
 // handlers of every event of a game.
 #pragma once
 
-#include "game/gamestate.h"
-#include "game/selection.h"
+#include "rules/gamestate.h"
+#include "rules/selection.h"
 #include "runtime/randomdraw.h"
 #include "sound/sound.h"
 

@@ -2,7 +2,7 @@
 // handlers the mouse reaches, and the selection shown on the board and to a screen reader.
 #include "game/form1.h"
 
-#include "game/selection.h"
+#include "rules/selection.h"
 #include "runtime/keys.h"
 #include "runtime/picturebox.h"
 

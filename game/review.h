@@ -2,7 +2,7 @@
 // each line left of the possible codes and what the best guess then was sure to leave.
 #pragma once
 
-#include "game/analysis.h"
+#include "rules/analysis.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -6,7 +6,7 @@
 //
 //   bench_review [--floor] [--repeats N]
 #include "bench/support/stats.h"
-#include "game/analysis.h"
+#include "rules/analysis.h"
 #include "game/form1.h"
 #include "game/review.h"
 #include "hiscore/form2.h"

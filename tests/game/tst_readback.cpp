@@ -1,7 +1,7 @@
 // Reading the board back by ear: the arrows over the scored lines, the palette and the revealed
 // code, edits that always act on the current line, the clock key, and the news of the clocks.
 #include "game/form1.h"
-#include "game/selection.h"
+#include "rules/selection.h"
 #include "runtime/picturebox.h"
 
 #include "../support/form_fixture.h"

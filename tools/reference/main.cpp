@@ -7,7 +7,7 @@
 //
 // Output, one figure a line: "lines N: GAMES" for every line some game ended on, then
 // "games: 1680", "average: 4.xxxx" and "worst: N".
-#include "game/analysis.h"
+#include "rules/analysis.h"
 
 #include <cstdio>
 #include <map>

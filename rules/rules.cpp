@@ -1,5 +1,5 @@
 // The rules of the game.
-#include "game/rules.h"
+#include "rules/rules.h"
 
 #include "runtime/format.h"
 

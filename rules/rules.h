@@ -2,7 +2,7 @@
 // decision, the clock tick and the time text.
 #pragma once
 
-#include "game/gamestate.h"
+#include "rules/gamestate.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // Keyboard play's selection rules and the board's spoken texts.
-#include "game/selection.h"
+#include "rules/selection.h"
 
 #include <algorithm>
 

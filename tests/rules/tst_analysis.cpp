@@ -1,6 +1,6 @@
 // The review of a finished game as rules: the codes, their scores, what each line left, the
 // ruled-out mark, the best guess and the reference strategy against its tool and the README.
-#include "game/analysis.h"
+#include "rules/analysis.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,5 +1,5 @@
 // The rules that need no window: scoring, the line advance and its decision, the clock tick.
-#include "game/rules.h"
+#include "rules/rules.h"
 
 #include <QTest>
 

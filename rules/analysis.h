@@ -3,8 +3,8 @@
 // the reference strategy a player's game is compared with.
 #pragma once
 
-#include "game/gamestate.h"
-#include "game/rules.h"
+#include "rules/gamestate.h"
+#include "rules/rules.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 // Rules only, no window.
 #pragma once
 
-#include "game/gamestate.h"
-#include "game/rules.h"
+#include "rules/gamestate.h"
+#include "rules/rules.h"
 
 #include <QString>
 #include <QStringList>

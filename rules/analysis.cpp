@@ -1,8 +1,8 @@
 // The analysis of a finished game: the codes, the table of their scores, what each line left,
 // the best guess and the reference strategy.
-#include "game/analysis.h"
+#include "rules/analysis.h"
 
-#include "game/selection.h"
+#include "rules/selection.h"
 
 #include <algorithm>
 #include <cstdint>
