@@ -1,12 +1,13 @@
 // The main window's event handlers: a game from its start to its ending.
 #include "game/form1.h"
 
-#include "rules/analysis.h"
 #include "game/review.h"
-#include "rules/rules.h"
-#include "rules/selection.h"
 #include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
+#include "rules/analysis.h"
+#include "rules/rules.h"
+#include "rules/selection.h"
+#include "rules/texts.h"
 #include "runtime/dialogs.h"
 #include "runtime/picturebox.h"
 
@@ -176,9 +177,10 @@ void Form1::completeLine(int line, int game)
         return;
     state_.pendingLine = 0;
     const LineScore score = scoreLine(state_, line);
-    for (int u = 0; u < score.common; ++u) {
+    const std::array<Peg, kCells> pegs = pegsOf(score);
+    for (int u = 0; u < kCells && pegs[u] != Peg::None; ++u) {
         PictureBox* peg = imgAns(line)[u];
-        const bool red = u < score.exact;
+        const bool red = pegs[u] == Peg::Red;
         peg->setPicture(red ? imgB : imgW);
         peg->setAccessibleName(red ? QStringLiteral("ถูกตัว ถูกตำแหน่ง") : QStringLiteral("ถูกตัว"));
     }
@@ -198,7 +200,7 @@ void Form1::completeLine(int line, int game)
     // Read out once the focus has moved on: a screen reader cuts off what it was saying for
     // the latest news, and the result is what the player waits for; line 8's return goes with it.
     if (back)
-        announce(bothNews(lineResultText(line, score), line8Text(false)));
+        announce(spokenAsOne(lineResultText(line, score), line8Text(false)));
     else
         imgAns(line)[0]->announce();
     if (outcome == LineOutcome::Win)

@@ -3,6 +3,7 @@
 #include "game/form1.h"
 
 #include "rules/selection.h"
+#include "rules/texts.h"
 #include "runtime/keys.h"
 #include "runtime/picturebox.h"
 

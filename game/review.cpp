@@ -2,6 +2,7 @@
 #include "game/review.h"
 
 #include "hiscore/form2.h"
+#include "rules/texts.h"
 #include "runtime/colours.h"
 #include "runtime/dialogs.h"
 #include "runtime/label.h"
@@ -53,16 +54,6 @@ QAccessibleInterface* reviewRowAccessible(const QString& className, QObject* obj
     return nullptr;
 }
 
-QLabel* placeLabel(QWidget* parent, const QString& name, const QRect& geometry,
-                   Qt::Alignment alignment, const QString& text)
-{
-    QLabel* label = makeLabel(parent, text);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
-}
-
 PictureBox* placePicture(QWidget* parent, const QString& name, const QRect& geometry,
                          const QPixmap& picture)
 {
@@ -91,7 +82,7 @@ ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names, QWidget
     setAccessibleName(reviewLineText(line, names));
 
     lblLine = placeLabel(this, QStringLiteral("lblLine"), twips::rect(30, 90, 270, 420),
-                         Qt::AlignRight, QString::number(played.line));
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(played.line));
     QFont small = font();
     small.setPixelSize(9);
     for (int i = 0; i < kCells; ++i) {
@@ -103,27 +94,29 @@ ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names, QWidget
                                    LoadResPicture(res::kPortraitFirst + piece));
         picPiece[i]->setAccessibleName(names.value(piece));
         lblPiece[i] = placeLabel(this, QStringLiteral("lblPiece") + n,
-                                 twips::rect(x, 465, kPieceStep, 180), Qt::AlignHCenter,
-                                 names.value(piece));
+                                 twips::rect(x, 465, kPieceStep, 180),
+                                 Qt::AlignHCenter | Qt::AlignVCenter, names.value(piece));
         lblPiece[i]->setFont(small);
     }
-    // The pegs as the board shows them: red ones first, then yellow ones, then empty slots.
+    // The pegs as the board shows them.
     const QPixmap red = LoadResPicture(res::kRedPeg);
     const QPixmap yellow = LoadResPicture(res::kYellowPeg);
+    const std::array<Peg, kCells> pegs = pegsOf(played.score);
     for (int u = 0; u < kCells; ++u) {
-        const QPixmap& peg = u < played.score.exact ? red
-            : u < played.score.common                ? yellow
-                                                     : QPixmap();
+        const QPixmap& peg = pegs[u] == Peg::Red      ? red
+                             : pegs[u] == Peg::Yellow ? yellow
+                                                      : QPixmap();
         imgAns[u] = placePicture(this, QStringLiteral("imgAns%1").arg(u),
                                  twips::rect(kPegX + kPegStep * u, 165, kPegSize, kPegSize), peg);
     }
     lblRemaining = placeLabel(this, QStringLiteral("lblRemaining"),
-                              twips::rect(kTextX, 30, 1680, 240), Qt::AlignLeft,
+                              twips::rect(kTextX, 30, 1680, 240), Qt::AlignLeft | Qt::AlignVCenter,
                               remainingText(line.remaining));
     lblBest = placeLabel(this, QStringLiteral("lblBest"), twips::rect(kTextX, 330, 2400, 240),
-                         Qt::AlignLeft, bestWorstText(line.bestWorst));
+                         Qt::AlignLeft | Qt::AlignVCenter, bestWorstText(line.bestWorst));
     lblRuledOut = placeLabel(this, QStringLiteral("lblRuledOut"),
-                             twips::rect(5640, 30, 780, 240), Qt::AlignHCenter, ruledOutText());
+                             twips::rect(5640, 30, 780, 240), Qt::AlignHCenter | Qt::AlignVCenter,
+                             ruledOutText());
     lblRuledOut->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblRuledOut->setVisible(line.ruledOut);
 }
@@ -169,10 +162,10 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
     }
 
     lblLinesUsed = placeLabel(this, QStringLiteral("lblLinesUsed"),
-                              twips::rect(150, 5970, 6450, 240), Qt::AlignLeft,
+                              twips::rect(150, 5970, 6450, 240), Qt::AlignLeft | Qt::AlignVCenter,
                               linesUsedText(review));
     lblReference = placeLabel(this, QStringLiteral("lblReference"),
-                              twips::rect(150, 6210, 6450, 240), Qt::AlignLeft,
+                              twips::rect(150, 6210, 6450, 240), Qt::AlignLeft | Qt::AlignVCenter,
                               referenceText(referenceFigures()));
 
     cmdClose = new QPushButton(QStringLiteral("ปิด"), this);

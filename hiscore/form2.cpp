@@ -20,17 +20,6 @@ constexpr int kRowY = 540;
 constexpr int kRowStep = 270;
 constexpr int kRowHeight = 225;
 
-// The names and times come from the file: like every label of the game, these show them as typed.
-QLabel* placeLabel(QWidget* parent, const QString& name, const QRect& geometry,
-                   Qt::Alignment alignment, const QString& text = QString())
-{
-    QLabel* label = makeLabel(parent, text);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setAlignment(alignment | Qt::AlignTop);
-    return label;
-}
-
 } // namespace
 
 void setHallOfFameLook(QDialog* window, const QString& title, int widthTwips, int heightTwips)
@@ -63,7 +52,7 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twips::rect(60, 0, 2655, 3315));
 
-    const Qt::Alignment left = Qt::AlignLeft;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
     Label1[0] = placeLabel(Frame1, QStringLiteral("Label1_0"), twips::rect(210, 270, 525, 225),
                            left, QStringLiteral("อันดับ"));
     Label1[3] = placeLabel(Frame1, QStringLiteral("Label1_3"), twips::rect(750, 270, 885, 225),
@@ -74,8 +63,10 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
         const int y = kRowY + kRowStep * i;
         const QString n = QString::number(i);
         Label2[i] = placeLabel(Frame1, QStringLiteral("Label2_") + n,
-                               twips::rect(210, y, 285, kRowHeight), Qt::AlignRight,
+                               twips::rect(210, y, 285, kRowHeight), Qt::AlignRight | Qt::AlignTop,
                                QString::number(i + 1));
+        // The names and times come from the file: like every label of the game, these show them
+        // as typed.
         Label3[i] = placeLabel(Frame1, QStringLiteral("Label3_") + n,
                                twips::rect(750, y, 825, kRowHeight), left);
         Label4[i] = placeLabel(Frame1, QStringLiteral("Label4_") + n,

@@ -2,7 +2,6 @@
 // the best guess and the reference strategy.
 #include "rules/analysis.h"
 
-#include "rules/selection.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,41 +22,15 @@ std::vector<Code> makeCodes()
     return codes;
 }
 
-// The number of bits set in a byte, without relying on a popcount instruction.
-constexpr std::array<std::uint8_t, 256> kBits = [] {
-    std::array<std::uint8_t, 256> bits{};
-    for (int i = 1; i < 256; ++i)
-        bits[i] = static_cast<std::uint8_t>(bits[i / 2] + i % 2);
-    return bits;
-}();
-
-// answerKey of every pair, guess major: 2.8 MB, a few milliseconds to fill.
+// answerKey of every pair, guess major: 2.8 MB, filled from the game's own scoring.
 std::vector<std::uint8_t> makeTable()
 {
     const std::vector<Code>& codes = allCodes();
-    // Each code as the set of its pieces, and as its four pieces in four nibbles.
-    std::vector<unsigned> pieces(kCodes);
-    std::vector<unsigned> places(kCodes);
-    for (int i = 0; i < kCodes; ++i) {
-        for (int cell = 0; cell < kCells; ++cell) {
-            pieces[i] |= 1u << codes[i][cell];
-            places[i] |= static_cast<unsigned>(codes[i][cell]) << (4 * cell);
-        }
-    }
     std::vector<std::uint8_t> table(static_cast<size_t>(kCodes) * kCodes);
-    for (int g = 0; g < kCodes; ++g) {
-        for (int s = 0; s < kCodes; ++s) {
-            // The pieces are different, so each guessed piece matches at most one secret slot.
-            const int common = kBits[pieces[g] & pieces[s]];
-            // A nibble of the difference is zero where the cells agree (pieces take 3 bits):
-            // one bit for each cell that differs, gathered into the low four.
-            const unsigned d = places[g] ^ places[s];
-            const unsigned m = (d | d >> 1 | d >> 2) & 0x1111u;
-            const int exact = kCells - kBits[(m | m >> 3 | m >> 6 | m >> 9) & 0xFu];
-            table[static_cast<size_t>(g) * kCodes + s]
-                = static_cast<std::uint8_t>(answerKey({exact, common}));
-        }
-    }
+    std::uint8_t* cell = table.data();
+    for (const Code& guess : codes)
+        for (const Code& secret : codes)
+            *cell++ = static_cast<std::uint8_t>(answerKey(scoreGuess(guess, secret)));
     return table;
 }
 
@@ -104,16 +77,6 @@ int codeIndex(const Code& code)
     const std::vector<Code>& codes = allCodes();
     const auto it = std::lower_bound(codes.begin(), codes.end(), code);
     return it != codes.end() && *it == code ? static_cast<int>(it - codes.begin()) : -1;
-}
-
-LineScore scoreCodes(const Code& guess, const Code& secret)
-{
-    LineScore score;
-    for (int i = 0; i < kCells; ++i) {
-        score.exact += guess[i] == secret[i];
-        score.common += static_cast<int>(std::count(secret.begin(), secret.end(), guess[i]));
-    }
-    return score;
 }
 
 int answerOf(int guess, int secret)
@@ -228,46 +191,3 @@ const StrategyFigures& referenceFigures()
     return figures;
 }
 
-QString remainingText(int codes)
-{
-    return QStringLiteral("เหลือ %1 รหัส").arg(codes);
-}
-
-QString bestWorstText(int codes)
-{
-    return QStringLiteral("ดีที่สุดไม่เกิน %1 รหัส").arg(codes);
-}
-
-QString ruledOutText()
-{
-    return QStringLiteral("ตัดไปแล้ว");
-}
-
-QString reviewLineText(const ReviewedLine& line, const QStringList& names)
-{
-    QStringList pieces;
-    for (int piece : line.played.guess)
-        pieces << names.value(piece);
-    QStringList parts{
-        QStringLiteral("แถว %1: %2").arg(line.played.line).arg(pieces.join(u' ')),
-        pegsText(line.played.score),
-        remainingText(line.remaining)};
-    if (line.ruledOut)
-        parts << ruledOutText();
-    parts << bestWorstText(line.bestWorst);
-    return parts.join(QStringLiteral(", "));
-}
-
-QString linesUsedText(const GameReview& review)
-{
-    return QStringLiteral("ใช้ไป %1 แถว %2")
-        .arg(review.lines.size())
-        .arg(review.won ? QStringLiteral("พบรหัส") : QStringLiteral("ไม่พบรหัส"));
-}
-
-QString referenceText(const StrategyFigures& figures)
-{
-    return QStringLiteral("วิธีอ้างอิงใช้เฉลี่ย %1 แถว มากที่สุด %2 แถว")
-        .arg(QString::number(figures.average, 'f', 2))
-        .arg(figures.worst);
-}

@@ -12,9 +12,6 @@
 #include <array>
 #include <vector>
 
-// Four different pieces, cell 0 first.
-using Code = std::array<int, kCells>;
-
 // Four different pieces out of eight, in four places: 8 * 7 * 6 * 5.
 inline constexpr int kCodes = 1680;
 
@@ -25,9 +22,6 @@ const std::vector<Code>& allCodes();
 // outside 0..7 or one piece twice).
 int codeIndex(const Code& code);
 
-// A line's score as the pegs give it, for a guess against a secret: the same counts as a scored
-// line of the board.
-LineScore scoreCodes(const Code& guess, const Code& secret);
 // An answer as one small number, so that answers index a table: exact * 5 + common, 0..24.
 inline constexpr int kAnswerKeys = 25;
 inline constexpr int answerKey(const LineScore& s) { return s.exact * 5 + s.common; }
@@ -86,15 +80,3 @@ struct StrategyFigures {
 };
 // Computed once, on first use.
 const StrategyFigures& referenceFigures();
-
-// The texts of the review window.
-QString remainingText(int codes);   // "เหลือ 12 รหัส"
-QString bestWorstText(int codes);   // "ดีที่สุดไม่เกิน 8 รหัส"
-QString ruledOutText();             // "ตัดไปแล้ว"
-// A row as one text for assistive technology, holding all that the row shows:
-// "แถว 2: Bram Joro Quenna Orlis, แดง 1 เหลือง 2, เหลือ 12 รหัส, ตัดไปแล้ว, ดีที่สุดไม่เกิน 8 รหัส".
-QString reviewLineText(const ReviewedLine& line, const QStringList& names);
-// "ใช้ไป 5 แถว พบรหัส" or "ใช้ไป 8 แถว ไม่พบรหัส".
-QString linesUsedText(const GameReview& review);
-// "วิธีอ้างอิงใช้เฉลี่ย 4.68 แถว มากที่สุด 6 แถว".
-QString referenceText(const StrategyFigures& figures);

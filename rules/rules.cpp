@@ -5,15 +5,18 @@
 
 LineScore scoreLine(const GameState& s, int line)
 {
-    LineScore score;
-    for (int p = 0; p < kCells; ++p)
-        for (int i = 0; i < kCells; ++i)
-            if (s.guess(line, i) == s.nSecret[p])
-                ++score.common;
-    for (int i = 0; i < kCells; ++i)
-        if (s.guess(line, i) == s.nSecret[i])
-            ++score.exact;
-    return score;
+    Code guess{};
+    for (int cell = 0; cell < kCells; ++cell)
+        guess[cell] = s.guess(line, cell);
+    return scoreGuess(guess, s.nSecret);
+}
+
+std::array<Peg, kCells> pegsOf(const LineScore& score)
+{
+    std::array<Peg, kCells> pegs{};
+    for (int u = 0; u < kCells; ++u)
+        pegs[u] = u < score.exact ? Peg::Red : u < score.common ? Peg::Yellow : Peg::None;
+    return pegs;
 }
 
 bool GameState::inSlot(int piece) const
@@ -103,3 +106,9 @@ void resetForNewGame(GameState& s, const std::array<int, kCells>& secret)
     s.scoredLines = 0;
     s.pendingLine = 0;
 }
+
+bool tenSecondsLeft(const GameState& state)
+{
+    return state.nLine != kLines && state.nLineSecond == state.nLineLimit - 10;
+}
+

@@ -1,6 +1,8 @@
 // Keyboard play's selection rules and the board's spoken texts.
 #include "rules/selection.h"
 
+#include "rules/texts.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,19 +14,6 @@ using Place = Selection::Place;
 int topLine(const GameState& s)
 {
     return s.bPlaying ? s.nLine : s.scoredLines;
-}
-
-QString pieceName(const QStringList& names, int piece)
-{
-    return piece == kEmpty ? QStringLiteral("ว่าง") : names.value(piece);
-}
-
-QString piecesText(const QStringList& names, const std::array<int, kCells>& pieces)
-{
-    QStringList out;
-    for (int piece : pieces)
-        out << pieceName(names, piece);
-    return out.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -109,96 +98,19 @@ int cellToTakeBack(const GameState& state, int line, int selected)
     return -1;
 }
 
-QString selectedCellText(const GameState& state, const QStringList& names, int line, int cell)
-{
-    return QStringLiteral("แถว %1 ช่อง %2: %3")
-        .arg(line)
-        .arg(cell + 1)
-        .arg(pieceName(names, state.guess(line, cell)));
-}
-
-QString pegsText(const LineScore& score)
-{
-    return QStringLiteral("แดง %1 เหลือง %2").arg(score.exact).arg(score.common - score.exact);
-}
-
-QString lineResultText(int line, const LineScore& score)
-{
-    return QStringLiteral("แถว %1: %2").arg(line).arg(pegsText(score));
-}
-
-QString scoredLineText(const GameState& state, const QStringList& names, int line)
-{
-    std::array<int, kCells> pieces{};
-    for (int cell = 0; cell < kCells; ++cell)
-        pieces[cell] = state.guess(line, cell);
-    return QStringLiteral("แถว %1: %2; %3")
-        .arg(line)
-        .arg(piecesText(names, pieces), pegsText(scoreLine(state, line)));
-}
-
-QString paletteSlotText(const GameState& state, const QStringList& names, int slot)
-{
-    const QString text = QStringLiteral("ตัวละคร %1: %2").arg(slot + 1).arg(names.value(slot));
-    if (state.bPlaying && !state.inSlot(slot))
-        return text + QStringLiteral(" อยู่บนกระดาน");
-    return text;
-}
-
-QString codeText(const GameState& state, const QStringList& names)
-{
-    return QStringLiteral("รหัสลับ: %1").arg(piecesText(names, state.nSecret));
-}
-
-QString codeCellText(const GameState& state, const QStringList& names, int cell)
-{
-    return QStringLiteral("รหัสลับ ช่อง %1: %2").arg(cell + 1).arg(names.value(state.nSecret[cell]));
-}
-
 QString selectionText(const GameState& state, const QStringList& names, const Selection& at)
 {
     switch (at.place) {
     case Place::Palette:
         return paletteSlotText(state, names, at.slot);
     case Place::Code:
-        return at.arrived ? bothNews(codeText(state, names), codeCellText(state, names, at.cell))
+        return at.arrived ? spokenAsOne(codeText(state, names), codeCellText(state, names, at.cell))
                           : codeCellText(state, names, at.cell);
     case Place::Line:
         break;
     }
     const QString cell = selectedCellText(state, names, at.line, at.cell);
     if (at.arrived && at.line <= state.scoredLines)
-        return bothNews(scoredLineText(state, names, at.line), cell);
+        return spokenAsOne(scoredLineText(state, names, at.line), cell);
     return cell;
-}
-
-QString clockText(const QString& timeText)
-{
-    // "MM:SS [00:LL]": the game time before the bracket, the line time inside it.
-    const qsizetype open = timeText.indexOf(QLatin1Char('['));
-    const qsizetype close = timeText.indexOf(QLatin1Char(']'), open);
-    if (open < 0 || close < 0)
-        return QStringLiteral("เวลา %1").arg(timeText);
-    return QStringLiteral("เวลา %1 แถวนี้ %2")
-        .arg(timeText.left(open).trimmed(), timeText.mid(open + 1, close - open - 1));
-}
-
-QString line8Text(bool covered)
-{
-    return covered ? QStringLiteral("แถว 8 หายไป") : QStringLiteral("แถว 8 กลับมาแล้ว");
-}
-
-bool tenSecondsLeft(const GameState& state)
-{
-    return state.nLine != kLines && state.nLineSecond == state.nLineLimit - 10;
-}
-
-QString tenSecondsLeftText()
-{
-    return QStringLiteral("เหลือ 10 วินาที");
-}
-
-QString bothNews(const QString& first, const QString& second)
-{
-    return first + QStringLiteral(". ") + second;
 }

@@ -53,44 +53,6 @@ int cellAfterPlacing(const GameState& state, int line, int from);
 // piece, else the nearest filled cell to its left; -1 when there is none.
 int cellToTakeBack(const GameState& state, int line, int selected);
 
-// The selected cell as a screen reader reads it: "แถว 3 ช่อง 2: Quenna", or "... ว่าง" when it
-// is empty. Cells count from 1 here, as a player counts them.
-QString selectedCellText(const GameState& state, const QStringList& names, int line, int cell);
-
-// The pegs a line got, as a player reads them: "แดง 1 เหลือง 2".
-QString pegsText(const LineScore& score);
-// A scored line's result as the pegs show it: "แถว 3: แดง 1 เหลือง 2".
-QString lineResultText(int line, const LineScore& score);
-
-// A whole scored line, its pieces in order and its result:
-// "แถว 2: Bram, Quenna, Joro, Pock; แดง 1 เหลือง 2".
-QString scoredLineText(const GameState& state, const QStringList& names, int line);
-
-// A palette slot by its key and its piece: "ตัวละคร 3: Quenna", or, while the piece stands in
-// the current line, "ตัวละคร 3: Quenna อยู่บนกระดาน".
-QString paletteSlotText(const GameState& state, const QStringList& names, int slot);
-
-// The revealed code, whole ("รหัสลับ: Bram, Quenna, Joro, Pock") and by cell
-// ("รหัสลับ ช่อง 1: Bram").
-QString codeText(const GameState& state, const QStringList& names);
-QString codeCellText(const GameState& state, const QStringList& names, int cell);
-
 // What the selected place is called for a screen reader: on arrival at a scored line or the
 // code the whole of it, then the cell.
 QString selectionText(const GameState& state, const QStringList& names, const Selection& at);
-
-// The clock read aloud from the time text as it shows: "03:07 [00:45]" reads
-// "เวลา 03:07 แถวนี้ 00:45".
-QString clockText(const QString& timeText);
-
-// The news of line 8: "แถว 8 หายไป" when it is covered, "แถว 8 กลับมาแล้ว" when it is back.
-QString line8Text(bool covered);
-
-// The tick just taken has left the current line ten seconds of its time; once per line, and never
-// on line 8, which has no limit.
-bool tenSecondsLeft(const GameState& state);
-// "เหลือ 10 วินาที"
-QString tenSecondsLeftText();
-
-// Two pieces of news read out as one, so that the second does not cut off the first.
-QString bothNews(const QString& first, const QString& second);

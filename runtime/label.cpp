@@ -11,3 +11,13 @@ QLabel* makeLabel(QWidget* parent, const QString& text)
     label->setText(text);
     return label;
 }
+
+QLabel* placeLabel(QWidget* parent, const QString& name, const QRect& geometry,
+                   Qt::Alignment alignment, const QString& text)
+{
+    QLabel* label = makeLabel(parent, text);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    return label;
+}

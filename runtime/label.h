@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
+
+class QRect;
 
 class QLabel;
 class QWidget;
@@ -10,3 +13,7 @@ class QWidget;
 // file such as "<b>Nok</b>" shows its brackets, and "<img src=...>" loads nothing. Every label
 // of the game is made here.
 QLabel* makeLabel(QWidget* parent, const QString& text = QString());
+
+// A label of a window's layout: named, at its place, its text aligned as given.
+QLabel* placeLabel(QWidget* parent, const QString& name, const QRect& geometry,
+                   Qt::Alignment alignment, const QString& text = QString());

@@ -29,7 +29,7 @@ std::vector<PlayedLine> eightLines()
                                     {7, 6, 1, 0}, {6, 7, 1, 0}, {1, 6, 7, 0}, {7, 0, 6, 1}};
     std::vector<PlayedLine> lines;
     for (const Code& g : guesses)
-        lines.push_back({static_cast<int>(lines.size()) + 1, g, scoreCodes(g, secret)});
+        lines.push_back({static_cast<int>(lines.size()) + 1, g, scoreGuess(g, secret)});
     return lines;
 }
 

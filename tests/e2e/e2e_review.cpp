@@ -155,9 +155,9 @@ void TestE2eReview::reviewAfterAKeyboardGame()
         QStringList names;
         for (int piece : p.guess)
             names << pieceNames_[piece];
-        QString text = QStringLiteral("แถว %1: %2, แดง %3 เหลือง %4, เหลือ %5 รหัส")
+        QString text = QStringLiteral("แถว %1: %2; แดง %3 เหลือง %4, เหลือ %5 รหัส")
                            .arg(n + 1)
-                           .arg(names.join(u' '))
+                           .arg(names.join(QStringLiteral(", ")))
                            .arg(p.answer.exact)
                            .arg(p.answer.common - p.answer.exact)
                            .arg(possible.size());

@@ -2,6 +2,7 @@
 // code, edits that always act on the current line, the clock key, and the news of the clocks.
 #include "game/form1.h"
 #include "rules/selection.h"
+#include "rules/texts.h"
 #include "runtime/picturebox.h"
 
 #include "../support/form_fixture.h"

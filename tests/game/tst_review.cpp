@@ -189,11 +189,11 @@ void TstReview::rowsOfTheGameThatEndedLast()
     playGame(f, {3, 1, 6, 0}, {{7, 6, 5, 4}}, true); // an earlier game, not the one reviewed
     playGame(f, kSecret, {{0, 1, 2, 3}, {0, 1, 2, 4}, {6, 0, 7, 2}, kSecret}, false);
     const QStringList texts{
-        "แถว 1: Bram Joro Quenna Orlis, แดง 0 เหลือง 2, เหลือ 504 รหัส, ดีที่สุดไม่เกิน 504 รหัส",
-        "แถว 2: Bram Joro Quenna Mivette, แดง 0 เหลือง 2, เหลือ 216 รหัส, ตัดไปแล้ว, "
+        "แถว 1: Bram, Joro, Quenna, Orlis; แดง 0 เหลือง 2, เหลือ 504 รหัส, ดีที่สุดไม่เกิน 504 รหัส",
+        "แถว 2: Bram, Joro, Quenna, Mivette; แดง 0 เหลือง 2, เหลือ 216 รหัส, ตัดไปแล้ว, "
         "ดีที่สุดไม่เกิน 126 รหัส",
-        "แถว 3: Hestral Bram Pock Quenna, แดง 1 เหลือง 2, เหลือ 21 รหัส, ดีที่สุดไม่เกิน 40 รหัส",
-        "แถว 4: Hestral Pock Bram Joro, แดง 4 เหลือง 0, เหลือ 1 รหัส, ดีที่สุดไม่เกิน 5 รหัส"};
+        "แถว 3: Hestral, Bram, Pock, Quenna; แดง 1 เหลือง 2, เหลือ 21 รหัส, ดีที่สุดไม่เกิน 40 รหัส",
+        "แถว 4: Hestral, Pock, Bram, Joro; แดง 4 เหลือง 0, เหลือ 1 รหัส, ดีที่สุดไม่เกิน 5 รหัส"};
     const QList<Line> guesses{{0, 1, 2, 3}, {0, 1, 2, 4}, {6, 0, 7, 2}, kSecret};
     // 1 red, 2 yellow, 0 none.
     const QList<std::array<int, 4>> pegs{{2, 2, 0, 0}, {2, 2, 0, 0}, {1, 2, 2, 0}, {1, 1, 1, 1}};

@@ -141,7 +141,7 @@ void TstAnalysis::scoreTableAgreesWithThePegs()
     for (int g = 0; g < kCodes; ++g) {
         for (int s = 0; s < kCodes; ++s) {
             const auto [red, all] = pegs(codes[g], codes[s]);
-            const LineScore score = scoreCodes(codes[g], codes[s]);
+            const LineScore score = scoreGuess(codes[g], codes[s]);
             if (answerOf(g, s) != red * 5 + all || score.exact != red || score.common != all)
                 ++wrong;
         }

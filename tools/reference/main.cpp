@@ -30,7 +30,7 @@ int main()
             if (found == guessFor.end())
                 found = guessFor.emplace(candidates, bestGuess(candidates).guess).first;
             const int guess = found->second;
-            const LineScore score = scoreCodes(codes[guess], codes[secret]);
+            const LineScore score = scoreGuess(codes[guess], codes[secret]);
             if (score.exact == kCells) {
                 ++games[line];
                 lines += line;

@@ -1,0 +1,138 @@
+// Every text the game shows or speaks beyond its original messages and menus: what a screen
+// reader hears of the board, the clock and its news, and the texts of the review window. The
+// rules that choose which text is due live with the moves (rules/selection.*, rules/analysis.*);
+// here each text is made once, so that a line's pieces and pegs read the same everywhere.
+#include "rules/texts.h"
+
+namespace {
+
+QString pieceName(const QStringList& names, int piece)
+{
+    return piece == kEmpty ? QStringLiteral("ว่าง") : names.value(piece);
+}
+
+QString piecesText(const QStringList& names, const std::array<int, kCells>& pieces)
+{
+    QStringList out;
+    for (int piece : pieces)
+        out << pieceName(names, piece);
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString selectedCellText(const GameState& state, const QStringList& names, int line, int cell)
+{
+    return QStringLiteral("แถว %1 ช่อง %2: %3")
+        .arg(line)
+        .arg(cell + 1)
+        .arg(pieceName(names, state.guess(line, cell)));
+}
+
+QString pegsText(const LineScore& score)
+{
+    return QStringLiteral("แดง %1 เหลือง %2").arg(score.exact).arg(score.common - score.exact);
+}
+
+QString lineResultText(int line, const LineScore& score)
+{
+    return QStringLiteral("แถว %1: %2").arg(line).arg(pegsText(score));
+}
+
+QString playedLineText(const QStringList& names, int line, const std::array<int, kCells>& pieces,
+                       const LineScore& score)
+{
+    return QStringLiteral("แถว %1: %2; %3").arg(line).arg(piecesText(names, pieces), pegsText(score));
+}
+
+QString scoredLineText(const GameState& state, const QStringList& names, int line)
+{
+    std::array<int, kCells> pieces{};
+    for (int cell = 0; cell < kCells; ++cell)
+        pieces[cell] = state.guess(line, cell);
+    return playedLineText(names, line, pieces, scoreLine(state, line));
+}
+
+QString paletteSlotText(const GameState& state, const QStringList& names, int slot)
+{
+    const QString text = QStringLiteral("ตัวละคร %1: %2").arg(slot + 1).arg(names.value(slot));
+    if (state.bPlaying && !state.inSlot(slot))
+        return text + QStringLiteral(" อยู่บนกระดาน");
+    return text;
+}
+
+QString codeText(const GameState& state, const QStringList& names)
+{
+    return QStringLiteral("รหัสลับ: %1").arg(piecesText(names, state.nSecret));
+}
+
+QString codeCellText(const GameState& state, const QStringList& names, int cell)
+{
+    return QStringLiteral("รหัสลับ ช่อง %1: %2").arg(cell + 1).arg(names.value(state.nSecret[cell]));
+}
+
+QString clockText(const QString& timeText)
+{
+    // "MM:SS [00:LL]": the game time before the bracket, the line time inside it.
+    const qsizetype open = timeText.indexOf(QLatin1Char('['));
+    const qsizetype close = timeText.indexOf(QLatin1Char(']'), open);
+    if (open < 0 || close < 0)
+        return QStringLiteral("เวลา %1").arg(timeText);
+    return QStringLiteral("เวลา %1 แถวนี้ %2")
+        .arg(timeText.left(open).trimmed(), timeText.mid(open + 1, close - open - 1));
+}
+
+QString line8Text(bool covered)
+{
+    return covered ? QStringLiteral("แถว 8 หายไป") : QStringLiteral("แถว 8 กลับมาแล้ว");
+}
+
+QString tenSecondsLeftText()
+{
+    return QStringLiteral("เหลือ 10 วินาที");
+}
+
+QString spokenAsOne(const QString& first, const QString& second)
+{
+    return first + QStringLiteral(". ") + second;
+}
+
+QString remainingText(int codes)
+{
+    return QStringLiteral("เหลือ %1 รหัส").arg(codes);
+}
+
+QString bestWorstText(int codes)
+{
+    return QStringLiteral("ดีที่สุดไม่เกิน %1 รหัส").arg(codes);
+}
+
+QString ruledOutText()
+{
+    return QStringLiteral("ตัดไปแล้ว");
+}
+
+QString reviewLineText(const ReviewedLine& line, const QStringList& names)
+{
+    const PlayedLine& played = line.played;
+    QStringList parts{playedLineText(names, played.line, played.guess, played.score),
+                      remainingText(line.remaining)};
+    if (line.ruledOut)
+        parts << ruledOutText();
+    parts << bestWorstText(line.bestWorst);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString linesUsedText(const GameReview& review)
+{
+    return QStringLiteral("ใช้ไป %1 แถว %2")
+        .arg(review.lines.size())
+        .arg(review.won ? QStringLiteral("พบรหัส") : QStringLiteral("ไม่พบรหัส"));
+}
+
+QString referenceText(const StrategyFigures& figures)
+{
+    return QStringLiteral("วิธีอ้างอิงใช้เฉลี่ย %1 แถว มากที่สุด %2 แถว")
+        .arg(QString::number(figures.average, 'f', 2))
+        .arg(figures.worst);
+}

@@ -1,0 +1,62 @@
+// Every text the game shows or speaks beyond its original messages and menus, each made in one
+// place: the board read aloud, the clock and its news, and the review window's texts.
+#pragma once
+
+#include "rules/analysis.h"
+#include "rules/gamestate.h"
+#include "rules/rules.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The selected cell as a screen reader reads it: "แถว 3 ช่อง 2: Quenna", or "... ว่าง" when it
+// is empty. Cells count from 1 here, as a player counts them.
+QString selectedCellText(const GameState& state, const QStringList& names, int line, int cell);
+
+// The pegs a line got, as a player reads them: "แดง 1 เหลือง 2".
+QString pegsText(const LineScore& score);
+// A scored line's result as the pegs show it: "แถว 3: แดง 1 เหลือง 2".
+QString lineResultText(int line, const LineScore& score);
+
+// A whole line, its pieces in order and its pegs, as the board and the review both read it:
+// "แถว 2: Bram, Quenna, Joro, Pock; แดง 1 เหลือง 2".
+QString playedLineText(const QStringList& names, int line, const std::array<int, kCells>& pieces,
+                       const LineScore& score);
+// Line N of the board read whole, once it is scored.
+QString scoredLineText(const GameState& state, const QStringList& names, int line);
+
+// A palette slot by its key and its piece: "ตัวละคร 3: Quenna", or, while the piece stands in
+// the current line, "ตัวละคร 3: Quenna อยู่บนกระดาน".
+QString paletteSlotText(const GameState& state, const QStringList& names, int slot);
+
+// The revealed code, whole ("รหัสลับ: Bram, Quenna, Joro, Pock") and by cell
+// ("รหัสลับ ช่อง 1: Bram").
+QString codeText(const GameState& state, const QStringList& names);
+QString codeCellText(const GameState& state, const QStringList& names, int cell);
+
+// The clock read aloud from the time text as it shows: "03:07 [00:45]" reads
+// "เวลา 03:07 แถวนี้ 00:45".
+QString clockText(const QString& timeText);
+
+// The news of line 8: "แถว 8 หายไป" when it is covered, "แถว 8 กลับมาแล้ว" when it is back.
+QString line8Text(bool covered);
+
+// "เหลือ 10 วินาที"
+QString tenSecondsLeftText();
+
+// Two pieces of news read out as one notice, so that the second does not cut off the first.
+QString spokenAsOne(const QString& first, const QString& second);
+
+// The texts of the review window.
+QString remainingText(int codes);   // "เหลือ 12 รหัส"
+QString bestWorstText(int codes);   // "ดีที่สุดไม่เกิน 8 รหัส"
+QString ruledOutText();             // "ตัดไปแล้ว"
+// A row as one text for assistive technology, holding all that the row shows:
+// "แถว 2: Bram, Joro, Quenna, Orlis; แดง 1 เหลือง 2, เหลือ 12 รหัส, ตัดไปแล้ว, ดีที่สุดไม่เกิน 8 รหัส".
+QString reviewLineText(const ReviewedLine& line, const QStringList& names);
+// "ใช้ไป 5 แถว พบรหัส" or "ใช้ไป 8 แถว ไม่พบรหัส".
+QString linesUsedText(const GameReview& review);
+// "วิธีอ้างอิงใช้เฉลี่ย 4.68 แถว มากที่สุด 6 แถว".
+QString referenceText(const StrategyFigures& figures);
