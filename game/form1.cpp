@@ -275,27 +275,15 @@ void Form1::Timer1_Timer()
 
 void Form1::GameEnd()
 {
-    // One ending at a time: another one reached while this one's messages are open is the
-    // same game ending twice.
-    if (state_.ending)
-        return;
-    state_.ending = true;
-    if (state_.bSound)
-        sound_.PlayWave(QStringLiteral("exit.wav"));
-    RevealSecret();
-    dialogs_.msgBox(this, QStringLiteral("เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า"),
-                    MsgIcon::Information, title());
-    state_.ending = false;
-    state_.bPlaying = false;
-    selection_ = afterEnding(state_, selection_);
-    showSelection(false);
-    Timer1->stop();
-    HiScoreNewEntry(mnuTime->text(), dialogs_, this);
-    RestorePalette();
-    setPlayingControls(false);
+    endGame(QStringLiteral("เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า"), true);
 }
 
 void Form1::GameOver()
+{
+    endGame(QStringLiteral("ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน"), false);
+}
+
+void Form1::endGame(const QString& message, bool won)
 {
     // One ending at a time: another one reached while this one's messages are open is the
     // same game ending twice.
@@ -305,13 +293,22 @@ void Form1::GameOver()
     if (state_.bSound)
         sound_.PlayWave(QStringLiteral("exit.wav"));
     RevealSecret();
-    dialogs_.msgBox(this, QStringLiteral("ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน"),
-                    MsgIcon::Information, title());
+    dialogs_.msgBox(this, message, MsgIcon::Information, title());
     state_.ending = false;
     state_.bPlaying = false;
+    // A line completed just before the game was given up is never scored: the board of the
+    // game that ended is read back as it stands.
+    state_.pendingLine = 0;
     selection_ = afterEnding(state_, selection_);
     showSelection(false);
+    if (won) {
+        // The time of a win is the time the code was found, and it stands still while the
+        // hall of fame asks for a name.
+        Timer1->stop();
+        HiScoreNewEntry(mnuTime->text(), dialogs_, this);
+    }
     RestorePalette();
     setPlayingControls(false);
+    // A loss's clock stops once the board is idle; a win's has stopped before its entry.
     Timer1->stop();
 }

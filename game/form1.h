@@ -119,6 +119,9 @@ private:
     // The game `game` still runs and is not ending: a handler that may have opened a message
     // checks this before it goes on.
     bool stillPlaying(int game) const;
+    // What both endings do, in the order a player meets it: the cue, the revealed code, the
+    // ending's message, the idle board; a win offers its entry to the hall of fame.
+    void endGame(const QString& message, bool won);
     void setPlayingControls(bool playing);
     void setCell(PictureBox* cell, int piece);
     void clearCell(PictureBox* cell);

@@ -112,6 +112,7 @@ private slots:
     void texts_data();
     void texts();
     void selectedSlotThroughAnEnding();
+    void readsBackAfterGivingUpALineNotYetScored();
     void clockKeyReadsTheClockAsShown();
     void clockNewsOncePerLine();
 
@@ -311,6 +312,36 @@ void TstReadback::selectedSlotThroughAnEnding()
     QCOMPARE(f.form.focusWidget(), f.form.picColor[1]);
     QCOMPARE(f.form.picColor[1]->accessibleName(), QStringLiteral("ตัวละคร 2: Joro"));
     QCOMPARE(f.form.picColor[2]->accessibleName(), QStringLiteral("Quenna"));
+}
+
+void TstReadback::readsBackAfterGivingUpALineNotYetScored()
+{
+    // A game given up between a line's fourth piece and its scoring: once the message is
+    // closed, the arrows read the finished board as after any ending, and change nothing.
+    Fixture f;
+    threeScoredLines(f);
+    typeAll(f, QStringLiteral("1 2 3 4")); // line 4 complete, its scoring still to come
+    QCOMPARE(lineOf(f, 4), QStringLiteral("0 1 2 3"));
+    f.form.cmdHint_Click();
+    QCoreApplication::processEvents();
+    QVERIFY(!f.form.state().bPlaying);
+    const GameState before = f.form.state();
+    const QList<std::pair<QString, QString>> steps{{"D", "line 3 cell 3"},
+                                                   {"D", "line 2 cell 3"},
+                                                   {"L", "line 2 cell 2"},
+                                                   {"U", "line 3 cell 2"},
+                                                   {"U", "code 2"}};
+    for (const auto& [key, at] : steps) {
+        type(f, key);
+        QCOMPARE(where(f.form.selection()), at);
+        QCOMPARE(f.form.focusWidget(), boxOf(f, f.form.selection()));
+    }
+    QVERIFY2(boxOf(f, f.form.selection())->accessibleName().startsWith(u"รหัสลับ: "),
+             qPrintable(boxOf(f, f.form.selection())->accessibleName()));
+    type(f, QStringLiteral("D"));
+    QVERIFY2(boxOf(f, f.form.selection())->accessibleName().startsWith(u"แถว 3: "),
+             qPrintable(boxOf(f, f.form.selection())->accessibleName()));
+    QCOMPARE(f.form.state().nGuess, before.nGuess);
 }
 
 void TstReadback::clockKeyReadsTheClockAsShown()
