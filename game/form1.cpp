@@ -103,7 +103,7 @@ void Form1::newGame()
             picLine(9)[s]->setPicture(picColor[draw_.piece()]->picture());
     for (int s = 0; s < kCells; ++s) {
         picLine(9)[s]->setPicture(picQ);
-        picLine(9)[s]->setAccessibleName(QString());
+        picLine(9)[s]->setPictureName(QString());
     }
     resetForNewGame(state_, drawSecret(draw_));
     ++game_;
@@ -131,13 +131,13 @@ void Form1::setPlayingControls(bool playing)
 void Form1::setCell(PictureBox* cell, int piece)
 {
     cell->setPicture(picColorX[piece]);
-    cell->setAccessibleName(vColorName.value(piece));
+    cell->setPictureName(vColorName.value(piece));
 }
 
 void Form1::clearCell(PictureBox* cell)
 {
     cell->clearPicture();
-    cell->setAccessibleName(QString());
+    cell->setPictureName(QString());
 }
 
 bool Form1::picLine_DragDrop(int line, int index, int piece)

@@ -131,8 +131,6 @@ private:
     void showSelection(bool fromKeys);
     // The picture box a selection stands on.
     PictureBox* selectionBox(const Selection& at) const;
-    // The name a box carries for assistive technology when it is not the selection.
-    QString plainName(const Selection& at) const;
     // Reads a piece of news out to a screen reader, unasked.
     void announce(const QString& news);
 

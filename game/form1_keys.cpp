@@ -107,22 +107,6 @@ PictureBox* Form1::selectionBox(const Selection& at) const
     return picLines_[at.line - 1][at.cell];
 }
 
-QString Form1::plainName(const Selection& at) const
-{
-    switch (at.place) {
-    case Selection::Place::Palette:
-        return state_.bPlaying && !state_.inSlot(at.slot) ? QString() : vColorName.value(at.slot);
-    case Selection::Place::Code:
-        // The code is revealed from its game's ending until the next game.
-        return state_.bPlaying && !state_.ending ? QString()
-                                                 : vColorName.value(state_.nSecret[at.cell]);
-    case Selection::Place::Line:
-        break;
-    }
-    const int piece = state_.guess(at.line, at.cell);
-    return piece == kEmpty ? QString() : vColorName.value(piece);
-}
-
 void Form1::showSelection(bool fromKeys)
 {
     PictureBox* box = selectionBox(selection_);
@@ -130,7 +114,7 @@ void Form1::showSelection(bool fromKeys)
     if (old && old != box) {
         old->setSelected(false);
         old->setFocusPolicy(Qt::NoFocus);
-        setAccessibleNameOnce(old, plainName(*named_));
+        setAccessibleNameOnce(old, old->pictureName());
     }
     named_ = selection_;
     box->setSelected(keysUsed_ && state_.bPlaying);

@@ -293,7 +293,7 @@ void Form1::Form_Load()
         picColor[i]->setPicture(LoadResPicture(res::kPortraitFirst + i));
     for (int i = 0; i < kPieces; ++i) {
         picColorX[i] = picColor[i]->picture();
-        picColor[i]->setAccessibleName(vColorName[i]);
+        picColor[i]->setPictureName(vColorName[i]);
     }
     picQ = LoadResPicture(res::kHiddenCode);
     imgB = LoadResPicture(res::kRedPeg);

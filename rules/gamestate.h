@@ -44,6 +44,9 @@ struct GameState {
 
     // A piece is in its palette slot when it does not stand in the current line.
     bool inSlot(int piece) const;
+    // The piece stands on the board, away from its slot, in the current line of a running
+    // game; once a game is over every slot holds its piece again.
+    bool onBoard(int piece) const { return bPlaying && !inSlot(piece); }
     // The board takes this piece into cell `cell` of line N now: a game runs and is not ending,
     // no completed line waits, N is the current line, the cell is empty and the piece is in
     // its slot. Every way in (a drop, a key) asks this.

@@ -56,7 +56,7 @@ QString scoredLineText(const GameState& state, const QStringList& names, int lin
 QString paletteSlotText(const GameState& state, const QStringList& names, int slot)
 {
     const QString text = QStringLiteral("ตัวละคร %1: %2").arg(slot + 1).arg(names.value(slot));
-    if (state.bPlaying && !state.inSlot(slot))
+    if (state.onBoard(slot))
         return text + QStringLiteral(" อยู่บนกระดาน");
     return text;
 }

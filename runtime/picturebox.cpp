@@ -52,6 +52,12 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
+void PictureBox::setPictureName(const QString& name)
+{
+    pictureName_ = name;
+    setAccessibleName(name);
+}
+
 void PictureBox::setSelected(bool on)
 {
     if (selected_ == on)

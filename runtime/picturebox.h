@@ -38,6 +38,11 @@ public:
     void setSelected(bool on);
     bool isSelected() const { return selected_; }
 
+    // The name of what the box shows ("" for nothing), and its accessible name; the box may
+    // carry a fuller accessible name for a while (the keyboard's selection) and go back to this.
+    void setPictureName(const QString& name);
+    const QString& pictureName() const { return pictureName_; }
+
     // What the box is to assistive technology: a picture, a cell of the board, a notice. Set it
     // before anything asks; the default is a plain part of the window.
     void setAccessibleRole(QAccessible::Role role) { role_ = role; }
@@ -66,6 +71,7 @@ private:
     bool wants(const QMimeData* mime) const;
 
     QPixmap picture_;
+    QString pictureName_;
     bool border_ = false;
     bool selected_ = false;
     QAccessible::Role role_ = QAccessible::Client;
