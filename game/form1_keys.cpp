@@ -49,39 +49,33 @@ void Form1::keyPressEvent(QKeyEvent* event)
 
 bool Form1::boardKey(QKeyEvent* event)
 {
-    const int slot = paletteSlotForKey(*event);
     const int key = event->key();
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    const bool takeBack = plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete);
-    const std::optional<SelectionMove> move = plain ? moveForKey(key) : std::nullopt;
-    // While an ending's messages are open the board takes no key at all.
-    if (state_.ending)
+    BoardKey typed;
+    typed.slot = paletteSlotForKey(*event);
+    typed.takeBack = plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete);
+    typed.move = plain ? moveForKey(key) : std::nullopt;
+    typed.clock = plain && key == kClockKey;
+    const BoardAction action = boardAction(state_, game_ > 0, typed);
+    if (action == BoardAction::None)
         return false;
-    if (plain && key == kClockKey) {
-        event->accept();
+    event->accept();
+    if (action == BoardAction::ReadClock) {
         announce(clockText(lblTime->text()));
         return true;
     }
-    // After a game its board reads back by the arrows, and nothing of it changes; before the
-    // first game there is nothing to read.
-    const bool reading = !state_.bPlaying && game_ > 0;
-    if (!(state_.bPlaying && (slot >= 0 || takeBack || move)) && !(reading && move))
-        return false;
-    event->accept();
     if (state_.bPlaying)
         keysUsed_ = true;
-    // A completed line waiting to be scored takes nothing more, as a drop would not.
-    if (state_.pendingLine != 0) {
-    } else if (move) {
-        selection_ = moveSelection(state_, selection_, *move);
-    } else {
+    if (action == BoardAction::Move) {
+        selection_ = moveSelection(state_, selection_, *typed.move);
+    } else if (action != BoardAction::Hold) {
         // Wherever the selection stands, a digit or a take-back acts on the current line, the
         // same ways in as the mouse's: a drop of the piece, a double-click on the cell.
         selection_ = onCurrentLine(state_, selection_);
         const int line = state_.nLine;
         int& cell = selection_.currentCell;
-        if (slot >= 0) {
-            if (picLine_DragDrop(line, cell, slot) && state_.pendingLine == 0)
+        if (action == BoardAction::Place) {
+            if (picLine_DragDrop(line, cell, typed.slot) && state_.pendingLine == 0)
                 cell = cellAfterPlacing(state_, line, cell);
         } else if (const int filled = cellToTakeBack(state_, line, cell); filled >= 0) {
             cell = filled;

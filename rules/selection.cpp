@@ -63,6 +63,23 @@ Selection moveSelection(const GameState& s, const Selection& from, SelectionMove
     return to;
 }
 
+BoardAction boardAction(const GameState& s, bool played, const BoardKey& key)
+{
+    if (s.ending)
+        return BoardAction::None;
+    if (key.clock)
+        return BoardAction::ReadClock;
+    const bool edit = key.slot >= 0 || key.takeBack;
+    if (!(s.bPlaying && (edit || key.move)) && !(!s.bPlaying && played && key.move))
+        return BoardAction::None;
+    // A completed line waiting to be scored takes nothing more, as a drop would not.
+    if (s.pendingLine != 0)
+        return BoardAction::Hold;
+    if (key.move)
+        return BoardAction::Move;
+    return key.slot >= 0 ? BoardAction::Place : BoardAction::TakeBack;
+}
+
 Selection onCurrentLine(const GameState& s, const Selection& from)
 {
     return Selection{Place::Line, s.nLine, from.currentCell, from.slot, from.currentCell, false};

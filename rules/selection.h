@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Where the keyboard's selection stands.
 struct Selection {
     enum class Place { Line, Palette, Code };
@@ -36,6 +38,34 @@ enum class SelectionMove { Up, Down, Left, Right };
 // palette and the revealed code above them. Up and Down keep the cell; Left and Right stop at
 // the ends.
 Selection moveSelection(const GameState& state, const Selection& from, SelectionMove move);
+
+// A key of the board, as the window tells it: what the player typed, not yet what it does.
+struct BoardKey {
+    // The palette slot, 0..7, that the key places, or -1.
+    int slot = -1;
+    // Backspace or Delete.
+    bool takeBack = false;
+    // An arrow.
+    std::optional<SelectionMove> move;
+    // The key that reads the clock aloud.
+    bool clock = false;
+};
+
+// What a key of the board does.
+enum class BoardAction {
+    None,      // nothing: the key is not the board's
+    ReadClock, // reads the clock aloud and moves nothing
+    Hold,      // taken, and nothing moves: a completed line waits to be scored
+    Move,      // the selection moves
+    Place,     // the slot's piece goes into the current line's selected cell
+    TakeBack,  // a piece of the current line goes back to its slot
+};
+
+// While a game runs, its keys edit the current line and move the selection; after a game (once
+// one has been `played`), the arrows read its board back and nothing changes it; while an
+// ending's messages are open the board takes no key at all. The clock key reads the clock at
+// any other time.
+BoardAction boardAction(const GameState& state, bool played, const BoardKey& key);
 
 // The current line's selected cell: where a digit or a take-back acts, wherever the selection
 // stood, and where the selection goes for it.
