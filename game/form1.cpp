@@ -106,7 +106,7 @@ void Form1::newGame()
         picLine(9)[s]->setPictureName(QString());
     }
     resetForNewGame(state_, drawSecret(draw_));
-    ++game_;
+    ++gamesStarted_;
     setPlayingControls(true);
     mnuTime->setText(QStringLiteral("00:00 [00:00]"));
     picMax->hide();
@@ -154,7 +154,7 @@ bool Form1::picLine_DragDrop(int line, int index, int piece)
     // The line is complete. Scoring it may open a message, which must not happen inside the
     // drop: it runs as soon as the drop has returned, and scores this game only.
     state_.pendingLine = line;
-    const int game = game_;
+    const int game = gamesStarted_;
     QMetaObject::invokeMethod(
         this, [this, line, game] { completeLine(line, game); }, Qt::QueuedConnection);
     return true;
@@ -162,7 +162,7 @@ bool Form1::picLine_DragDrop(int line, int index, int piece)
 
 bool Form1::stillPlaying(int game) const
 {
-    return state_.bPlaying && !state_.ending && game_ == game;
+    return state_.bPlaying && !state_.ending && gamesStarted_ == game;
 }
 
 void Form1::completeLine(int line, int game)
@@ -189,17 +189,17 @@ void Form1::completeLine(int line, int game)
     RestorePalette();
     const bool wasCovered = state_.nMaxLine < kLines;
     const LineOutcome outcome = advanceLine(state_, line, score);
-    const bool back = wasCovered && line < kLines && state_.nMaxLine == kLines;
+    const bool line8Back = wasCovered && line < kLines && state_.nMaxLine == kLines;
     if (line < kLines && state_.nMaxLine == kLines)
         picMax->hide();
     if (outcome == LineOutcome::Continue) {
         selection_.currentCell = 0;
-        selection_ = onCurrentLine(state_, selection_);
+        selection_ = toCurrentLineCell(state_, selection_);
         showSelection(false);
     }
     // Read out once the focus has moved on: a screen reader cuts off what it was saying for
     // the latest news, and the result is what the player waits for; line 8's return goes with it.
-    if (back)
+    if (line8Back)
         announce(spokenAsOne(lineResultText(line, score), line8Text(false)));
     else
         imgAns(line)[0]->announce();
@@ -241,7 +241,7 @@ void Form1::RestorePalette()
     for (int i = 0; i < kPieces; ++i)
         setCell(picColor[i], i);
     // A selected slot keeps the name that a screen reader reads there.
-    if (named_ && named_->place == Selection::Place::Palette)
+    if (shownSelection_ && shownSelection_->place == Selection::Place::Palette)
         showSelection(false);
 }
 
@@ -255,7 +255,7 @@ void Form1::Timer1_Timer()
 {
     if (state_.ending)
         return;
-    const int game = game_;
+    const int game = gamesStarted_;
     if (tickClock(state_)) {
         if (state_.bSound)
             sound_.PlayWave(QStringLiteral("timeup.wav"));

@@ -143,11 +143,11 @@ private:
     std::array<std::array<PictureBox*, kCells>, kLines> imgAnswers_{};
     // Counts the games started: a handler that opened a message knows whether its game is
     // still the one on the board.
-    int game_ = 0;
+    int gamesStarted_ = 0;
     // Keyboard play: where the selection stands, and whether the player has used the board's
     // keys in this game (until then nothing of the selection shows).
     Selection selection_;
     bool keysUsed_ = false;
-    // The place whose box carries the selection's spoken name and Tab's way in (none yet).
-    std::optional<Selection> named_;
+    // The selection as last shown: its box carries the spoken name and Tab's way in (none yet).
+    std::optional<Selection> shownSelection_;
 };

@@ -56,7 +56,7 @@ bool Form1::boardKey(QKeyEvent* event)
     typed.takeBack = plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete);
     typed.move = plain ? moveForKey(key) : std::nullopt;
     typed.clock = plain && key == kClockKey;
-    const BoardAction action = boardAction(state_, game_ > 0, typed);
+    const BoardAction action = boardAction(state_, gamesStarted_ > 0, typed);
     if (action == BoardAction::None)
         return false;
     event->accept();
@@ -71,7 +71,7 @@ bool Form1::boardKey(QKeyEvent* event)
     } else if (action != BoardAction::Hold) {
         // Wherever the selection stands, a digit or a take-back acts on the current line, the
         // same ways in as the mouse's: a drop of the piece, a double-click on the cell.
-        selection_ = onCurrentLine(state_, selection_);
+        selection_ = toCurrentLineCell(state_, selection_);
         const int line = state_.nLine;
         int& cell = selection_.currentCell;
         if (action == BoardAction::Place) {
@@ -104,13 +104,13 @@ PictureBox* Form1::selectionBox(const Selection& at) const
 void Form1::showSelection(bool fromKeys)
 {
     PictureBox* box = selectionBox(selection_);
-    PictureBox* old = named_ ? selectionBox(*named_) : nullptr;
+    PictureBox* old = shownSelection_ ? selectionBox(*shownSelection_) : nullptr;
     if (old && old != box) {
         old->setSelected(false);
         old->setFocusPolicy(Qt::NoFocus);
         setAccessibleNameOnce(old, old->pictureName());
     }
-    named_ = selection_;
+    shownSelection_ = selection_;
     box->setSelected(keysUsed_ && state_.bPlaying);
     // Tab reaches the board at its selection, and a click does not move the focus there.
     box->setFocusPolicy(Qt::TabFocus);

@@ -80,7 +80,7 @@ BoardAction boardAction(const GameState& s, bool played, const BoardKey& key)
     return key.slot >= 0 ? BoardAction::Place : BoardAction::TakeBack;
 }
 
-Selection onCurrentLine(const GameState& s, const Selection& from)
+Selection toCurrentLineCell(const GameState& s, const Selection& from)
 {
     return Selection{Place::Line, s.nLine, from.currentCell, from.slot, from.currentCell, false};
 }

@@ -69,7 +69,7 @@ BoardAction boardAction(const GameState& state, bool played, const BoardKey& key
 
 // The current line's selected cell: where a digit or a take-back acts, wherever the selection
 // stood, and where the selection goes for it.
-Selection onCurrentLine(const GameState& state, const Selection& from);
+Selection toCurrentLineCell(const GameState& state, const Selection& from);
 
 // Once the game is over: the selection stays where the board can still be read, and goes from a
 // line that was never scored to the revealed code.
