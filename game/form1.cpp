@@ -180,9 +180,8 @@ void Form1::completeLine(int line, int game)
     const std::array<Peg, kCells> pegs = pegsOf(score);
     for (int u = 0; u < kCells && pegs[u] != Peg::None; ++u) {
         PictureBox* peg = imgAns(line)[u];
-        const bool red = pegs[u] == Peg::Red;
-        peg->setPicture(red ? imgB : imgW);
-        peg->setAccessibleName(red ? QStringLiteral("ถูกตัว ถูกตำแหน่ง") : QStringLiteral("ถูกตัว"));
+        peg->setPicture(pegs[u] == Peg::Red ? imgB : imgW);
+        peg->setAccessibleName(pegText(pegs[u]));
     }
     // What a sighted player reads off the pegs.
     imgAns(line)[0]->setAccessibleName(lineResultText(line, score));

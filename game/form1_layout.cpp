@@ -2,6 +2,7 @@
 #include "game/form1.h"
 
 #include "hiscore/hiscore.h"
+#include "rules/texts.h"
 #include "runtime/colours.h"
 #include "runtime/label.h"
 #include "runtime/picturebox.h"
@@ -248,7 +249,7 @@ void Form1::buildMenus()
         mnuGameItem[i]->setObjectName(QStringLiteral("mnuGameItem(%1)").arg(i));
         connect(mnuGameItem[i], &QAction::triggered, this, [this, i] { mnuGameItem_Click(i); });
     }
-    mnuGameReview = new QAction(QStringLiteral("ทบทวนเกม..."), this);
+    mnuGameReview = new QAction(reviewMenuText(), this);
     mnuGameReview->setObjectName(QStringLiteral("mnuGameReview"));
     mnuGameReview->setEnabled(false);
     mnuGame->insertAction(mnuGameItem[1], mnuGameReview);

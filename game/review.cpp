@@ -149,9 +149,9 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
 {
     setObjectName(QStringLiteral("ReviewWindow"));
     // Another table of the game: it looks like the hall of fame.
-    setHallOfFameLook(this, QStringLiteral("ทบทวนเกม"), 6750, 7050);
+    setHallOfFameLook(this, reviewTitleText(), 6750, 7050);
 
-    Frame1 = new QGroupBox(QStringLiteral("แถวที่เล่น"), this);
+    Frame1 = new QGroupBox(reviewFrameText(), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twips::rect(60, 0, 6630, 5910));
     for (size_t n = 0; n < review.lines.size(); ++n) {
@@ -168,7 +168,7 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
                               twips::rect(150, 6210, 6450, 240), Qt::AlignLeft | Qt::AlignVCenter,
                               referenceText(referenceFigures()));
 
-    cmdClose = new QPushButton(QStringLiteral("ปิด"), this);
+    cmdClose = new QPushButton(reviewCloseText(), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twips::rect(2880, 6570, 975, 375));
     cmdClose->setDefault(true);

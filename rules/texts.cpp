@@ -34,6 +34,19 @@ QString pegsText(const LineScore& score)
     return QStringLiteral("แดง %1 เหลือง %2").arg(score.exact).arg(score.common - score.exact);
 }
 
+QString pegText(Peg peg)
+{
+    switch (peg) {
+    case Peg::Red:
+        return QStringLiteral("ถูกตัว ถูกตำแหน่ง");
+    case Peg::Yellow:
+        return QStringLiteral("ถูกตัว");
+    case Peg::None:
+        break;
+    }
+    return QString();
+}
+
 QString lineResultText(int line, const LineScore& score)
 {
     return QStringLiteral("แถว %1: %2").arg(line).arg(pegsText(score));
@@ -95,6 +108,26 @@ QString tenSecondsLeftText()
 QString spokenAsOne(const QString& first, const QString& second)
 {
     return first + QStringLiteral(". ") + second;
+}
+
+QString reviewMenuText()
+{
+    return QStringLiteral("ทบทวนเกม...");
+}
+
+QString reviewTitleText()
+{
+    return QStringLiteral("ทบทวนเกม");
+}
+
+QString reviewFrameText()
+{
+    return QStringLiteral("แถวที่เล่น");
+}
+
+QString reviewCloseText()
+{
+    return QStringLiteral("ปิด");
 }
 
 QString remainingText(int codes)

@@ -1,5 +1,6 @@
 // Every text the game shows or speaks beyond its original messages and menus, each made in one
-// place: the board read aloud, the clock and its news, and the review window's texts.
+// place: the board and its pegs read aloud, the clock and its news, the review window and the
+// menu item that opens it.
 #pragma once
 
 #include "rules/analysis.h"
@@ -17,6 +18,9 @@ QString selectedCellText(const GameState& state, const QStringList& names, int l
 
 // The pegs a line got, as a player reads them: "แดง 1 เหลือง 2".
 QString pegsText(const LineScore& score);
+// A peg for assistive technology: "ถูกตัว ถูกตำแหน่ง" (red), "ถูกตัว" (yellow), nothing for an
+// empty place.
+QString pegText(Peg peg);
 // A scored line's result as the pegs show it: "แถว 3: แดง 1 เหลือง 2".
 QString lineResultText(int line, const LineScore& score);
 
@@ -49,7 +53,11 @@ QString tenSecondsLeftText();
 // Two pieces of news read out as one notice, so that the second does not cut off the first.
 QString spokenAsOne(const QString& first, const QString& second);
 
-// The texts of the review window.
+// The texts of the review window: its menu item, its title, its frame, its button.
+QString reviewMenuText();  // "ทบทวนเกม..."
+QString reviewTitleText(); // "ทบทวนเกม"
+QString reviewFrameText(); // "แถวที่เล่น"
+QString reviewCloseText(); // "ปิด"
 QString remainingText(int codes);   // "เหลือ 12 รหัส"
 QString bestWorstText(int codes);   // "ดีที่สุดไม่เกิน 8 รหัส"
 QString ruledOutText();             // "ตัดไปแล้ว"
