@@ -3,6 +3,7 @@
 
 #include "hiscore/form2.h"
 #include "rules/texts.h"
+#include "runtime/accessible.h"
 #include "runtime/colours.h"
 #include "runtime/dialogs.h"
 #include "runtime/label.h"
@@ -71,11 +72,7 @@ PictureBox* placePicture(QWidget* parent, const QString& name, const QRect& geom
 ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names, QWidget* parent)
     : QFrame(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(reviewRowAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory(reviewRowAccessible);
     const PlayedLine& played = line.played;
     setObjectName(QStringLiteral("row%1").arg(played.line));
     setFocusPolicy(Qt::StrongFocus);

@@ -1,6 +1,8 @@
 // The picture box of the game's window.
 #include "runtime/picturebox.h"
 
+#include "runtime/accessible.h"
+
 #include <QAccessibleWidget>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -44,11 +46,7 @@ QAccessibleInterface* pictureBoxAccessible(const QString& className, QObject* ob
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(pictureBoxAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactory(pictureBoxAccessible);
     setMouseTracking(true);
 }
 
@@ -160,10 +158,8 @@ bool PictureBox::wants(const QMimeData* mime) const
 
 void PictureBox::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (wants(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    // Entering asks as moving does: a drop comes only after an accepted enter.
+    dragMoveEvent(event);
 }
 
 void PictureBox::dragMoveEvent(QDragMoveEvent* event)
