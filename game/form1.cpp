@@ -89,8 +89,7 @@ void Form1::newGame()
 {
     if (state_.bPlaying)
         return;
-    if (state_.bSound)
-        sound_.PlayWave(QStringLiteral("start.wav"));
+    playCue(QStringLiteral("start.wav"));
     for (int line = 1; line <= kLines; ++line) {
         for (int i = 0; i < kCells; ++i) {
             clearCell(picLine(line)[i]);
@@ -117,6 +116,12 @@ void Form1::newGame()
     keysUsed_ = false;
     showSelection(false);
     selectionBox(selection_)->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::playCue(const QString& file)
+{
+    if (state_.bSound)
+        sound_.PlayWave(file);
 }
 
 void Form1::setPlayingControls(bool playing)
@@ -169,8 +174,7 @@ void Form1::completeLine(int line, int game)
 {
     if (!stillPlaying(game))
         return;
-    if (state_.bSound)
-        sound_.PlayWave(QStringLiteral("guess.wav"));
+    playCue(QStringLiteral("guess.wav"));
     // The cue's error message lets other events run while it is open; the line stays pending,
     // so no piece of it moves, and a game that has ended meanwhile scores nothing more.
     if (!stillPlaying(game))
@@ -256,8 +260,7 @@ void Form1::Timer1_Timer()
         return;
     const int game = gamesStarted_;
     if (tickClock(state_)) {
-        if (state_.bSound)
-            sound_.PlayWave(QStringLiteral("timeup.wav"));
+        playCue(QStringLiteral("timeup.wav"));
         // While the cue's error message was open, the game may have been given up or ended by
         // its pending line: the rest of this tick belongs to a game that is over.
         if (!stillPlaying(game))
@@ -289,8 +292,7 @@ void Form1::endGame(const QString& message, bool won)
     if (state_.ending)
         return;
     state_.ending = true;
-    if (state_.bSound)
-        sound_.PlayWave(QStringLiteral("exit.wav"));
+    playCue(QStringLiteral("exit.wav"));
     RevealSecret();
     dialogs_.msgBox(this, message, MsgIcon::Information, title());
     state_.ending = false;

@@ -122,6 +122,8 @@ private:
     // What both endings do, in the order a player meets it: the cue, the revealed code, the
     // ending's message, the idle board; a win offers its entry to the hall of fame.
     void endGame(const QString& message, bool won);
+    // Plays a cue of the game when sound is on.
+    void playCue(const QString& file);
     void setPlayingControls(bool playing);
     void setCell(PictureBox* cell, int piece);
     void clearCell(PictureBox* cell);
