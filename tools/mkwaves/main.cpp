@@ -109,14 +109,21 @@ bool writeWave(const std::string& path, const std::vector<int16_t>& samples)
     return bool(f);
 }
 
+// Four bell notes `step` seconds apart, each `length` long but the last, which rings for `last`.
+std::vector<Note> bellRun(const double (&freqs)[4], double step, double length, double last,
+                          double decay, double release)
+{
+    std::vector<Note> notes;
+    for (int i = 0; i < 4; ++i)
+        notes.push_back(
+            {step * i, i == 3 ? last : length, freqs[i], decay, 0.006, release, &kBell});
+    return notes;
+}
+
 // C major, rising: the game begins.
 std::vector<Note> startCue()
 {
-    const double freqs[] = {523.25, 659.26, 783.99, 1046.50};
-    std::vector<Note> notes;
-    for (int i = 0; i < 4; ++i)
-        notes.push_back({0.09 * i, i == 3 ? 0.42 : 0.30, freqs[i], 0.16, 0.006, 0.04, &kBell});
-    return notes;
+    return bellRun({523.25, 659.26, 783.99, 1046.50}, 0.09, 0.30, 0.42, 0.16, 0.04);
 }
 
 // One short tick: a line has been placed.
@@ -137,11 +144,7 @@ std::vector<Note> timeupCue()
 // Falling back down: the game is over.
 std::vector<Note> exitCue()
 {
-    const double freqs[] = {783.99, 659.26, 523.25, 392.00};
-    std::vector<Note> notes;
-    for (int i = 0; i < 4; ++i)
-        notes.push_back({0.13 * i, i == 3 ? 0.45 : 0.32, freqs[i], 0.2, 0.006, 0.05, &kBell});
-    return notes;
+    return bellRun({783.99, 659.26, 523.25, 392.00}, 0.13, 0.32, 0.45, 0.2, 0.05);
 }
 
 } // namespace
