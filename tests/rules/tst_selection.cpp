@@ -15,7 +15,8 @@ private slots:
 
 void TstSelection::boardAction_data()
 {
-    QTest::addColumn<QString>("when"); // running, waiting (a completed line), ending, over, unplayed
+    // running, waiting (a completed line waits to be scored), ending, over, unplayed
+    QTest::addColumn<QString>("when");
     QTest::addColumn<QString>("key");  // a slot's digit, BS, an arrow, the clock key, another key
     QTest::addColumn<BoardAction>("action");
     const struct {
