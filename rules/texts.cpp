@@ -97,6 +97,11 @@ QString spokenAsOne(const QString& first, const QString& second)
     return first + QStringLiteral(". ") + second;
 }
 
+QString takenBackText(const QStringList& names, int piece)
+{
+    return QStringLiteral("เอาคืน: %1").arg(names.value(piece));
+}
+
 QString remainingText(int codes)
 {
     return QStringLiteral("เหลือ %1 รหัส").arg(codes);

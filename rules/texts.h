@@ -49,6 +49,9 @@ QString tenSecondsLeftText();
 // Two pieces of news read out as one notice, so that the second does not cut off the first.
 QString spokenAsOne(const QString& first, const QString& second);
 
+// A piece taken back off the board by its key, back to the palette: "เอาคืน: Bram".
+QString takenBackText(const QStringList& names, int piece);
+
 // The texts of the review window.
 QString remainingText(int codes);   // "เหลือ 12 รหัส"
 QString bestWorstText(int codes);   // "ดีที่สุดไม่เกิน 8 รหัส"
