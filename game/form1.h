@@ -124,7 +124,7 @@ private:
     void clearCell(PictureBox* cell);
     // Shows the selection as it now stands: its frame once keys are in use and while a game
     // runs, its spoken name, and Tab's way to it; the focus follows it from the place it left.
-    // From the keys, the name of its piece too, and `news`, what the key has just done, is read
+    // From the keys, the name of its piece too; `news`, what the key has just done, is read
     // before the selection's name.
     void showSelection(bool fromKeys, const QString& news = QString());
     // The picture box a selection stands on.
