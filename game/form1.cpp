@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 Form1::Form1(Dialogs& dialogs, Mci& mci, Clock& clock, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), sound_(mci, dialogs), draw_(clock)
 {
@@ -172,6 +174,7 @@ bool Form1::stillPlaying(int game) const
 
 void Form1::completeLine(int line, int game)
 {
+    const QString lastPiece = std::exchange(lineCompletedBy_, QString());
     if (!stillPlaying(game))
         return;
     playCue(QStringLiteral("guess.wav"));
@@ -201,9 +204,15 @@ void Form1::completeLine(int line, int game)
         showSelection(false);
     }
     // Read out once the focus has moved on: a screen reader cuts off what it was saying for
-    // the latest news, and the result is what the player waits for; line 8's return goes with it.
+    // the latest news, and the result is what the player waits for; the last piece typed goes
+    // before it, line 8's return after it.
+    QString news = lineResultText(line, score);
+    if (!lastPiece.isEmpty())
+        news = spokenAsOne(lastPiece, news);
     if (line8Back)
-        announce(spokenAsOne(lineResultText(line, score), line8Text(false)));
+        news = spokenAsOne(news, line8Text(false));
+    if (line8Back || !lastPiece.isEmpty())
+        announce(news);
     else
         imgAns(line)[0]->announce();
     if (outcome == LineOutcome::Win)

@@ -129,8 +129,9 @@ private:
     void clearCell(PictureBox* cell);
     // Shows the selection as it now stands: its frame once keys are in use and while a game
     // runs, its spoken name, and Tab's way to it; the focus follows it from the place it left.
-    // From the keys, the name of its piece too.
-    void showSelection(bool fromKeys);
+    // From the keys, the name of its piece too; `news`, what the key has just done, is read
+    // before the selection's name.
+    void showSelection(bool fromKeys, const QString& news = QString());
     // The picture box a selection stands on.
     PictureBox* selectionBox(const Selection& at) const;
     // Reads a piece of news out to a screen reader, unasked.
@@ -152,4 +153,7 @@ private:
     bool keysUsed_ = false;
     // The selection as last shown: its box carries the spoken name and Tab's way in (none yet).
     std::optional<Selection> shownSelection_;
+    // The piece whose key completed the line waiting to be scored, as its cell reads it
+    // ("แถว 1 ช่อง 4: Pock"), to be read out with the line's result; empty after a drop.
+    QString lineCompletedBy_;
 };

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <utility>
+
 namespace {
 
 // Every change of a name is told to assistive technology, and a screen reader speaks the focus's
@@ -66,6 +68,8 @@ bool Form1::boardKey(QKeyEvent* event)
     }
     if (state_.bPlaying)
         keysUsed_ = true;
+    // What the key has just done to the line, read before the selection's name.
+    QString news;
     if (action == BoardAction::Move) {
         selection_ = moveSelection(state_, selection_, *typed.move);
     } else if (action != BoardAction::Hold) {
@@ -75,16 +79,29 @@ bool Form1::boardKey(QKeyEvent* event)
         const int line = state_.nLine;
         int& cell = selection_.currentCell;
         if (action == BoardAction::Place) {
-            if (picLine_DragDrop(line, cell, typed.slot) && state_.pendingLine == 0)
-                cell = cellAfterPlacing(state_, line, cell);
+            if (picLine_DragDrop(line, cell, typed.slot)) {
+                news = selectedCellText(state_, vColorName, line, cell);
+                if (state_.pendingLine == 0)
+                    cell = cellAfterPlacing(state_, line, cell);
+                else // the line's last piece is read with the line's result
+                    lineCompletedBy_ = std::exchange(news, QString());
+            }
         } else if (const int filled = cellToTakeBack(state_, line, cell); filled >= 0) {
+            const int piece = state_.guess(line, filled);
             cell = filled;
             picLine_DblClick(line, cell);
+            if (state_.guess(line, cell) == kEmpty)
+                news = takenBackText(vColorName, piece);
         }
         selection_.cell = cell;
     }
-    showSelection(true);
-    selectionBox(selection_)->setFocus(Qt::OtherFocusReason);
+    PictureBox* box = selectionBox(selection_);
+    const bool focusStays = focusWidget() == box;
+    showSelection(true, news);
+    box->setFocus(Qt::OtherFocusReason);
+    // A screen reader speaks the focus's name as the focus arrives, not when it changes there.
+    if (focusStays && !news.isEmpty())
+        announce(box->accessibleName());
     return true;
 }
 
@@ -101,7 +118,7 @@ PictureBox* Form1::selectionBox(const Selection& at) const
     return picLines_[at.line - 1][at.cell];
 }
 
-void Form1::showSelection(bool fromKeys)
+void Form1::showSelection(bool fromKeys, const QString& news)
 {
     PictureBox* box = selectionBox(selection_);
     PictureBox* old = shownSelection_ ? selectionBox(*shownSelection_) : nullptr;
@@ -114,7 +131,8 @@ void Form1::showSelection(bool fromKeys)
     box->setSelected(keysUsed_ && state_.bPlaying);
     // Tab reaches the board at its selection, and a click does not move the focus there.
     box->setFocusPolicy(Qt::TabFocus);
-    setAccessibleNameOnce(box, selectionText(state_, vColorName, selection_));
+    const QString name = selectionText(state_, vColorName, selection_);
+    setAccessibleNameOnce(box, news.isEmpty() ? name : spokenAsOne(news, name));
     // A focus left on the place the selection has left would sit where Tab no longer goes.
     if (old && old != box && focusWidget() == old)
         box->setFocus(Qt::OtherFocusReason);

@@ -110,6 +110,11 @@ QString spokenAsOne(const QString& first, const QString& second)
     return first + QStringLiteral(". ") + second;
 }
 
+QString takenBackText(const QStringList& names, int piece)
+{
+    return QStringLiteral("เอาคืน: %1").arg(names.value(piece));
+}
+
 QString reviewMenuText()
 {
     return QStringLiteral("ทบทวนเกม...");

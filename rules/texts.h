@@ -53,6 +53,9 @@ QString tenSecondsLeftText();
 // Two pieces of news read out as one notice, so that the second does not cut off the first.
 QString spokenAsOne(const QString& first, const QString& second);
 
+// A piece taken back off the board by its key, back to the palette: "เอาคืน: Bram".
+QString takenBackText(const QStringList& names, int piece);
+
 // The texts of the review window: its menu item, its title, its frame, its button.
 QString reviewMenuText();  // "ทบทวนเกม..."
 QString reviewTitleText(); // "ทบทวนเกม"

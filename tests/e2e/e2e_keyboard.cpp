@@ -70,6 +70,14 @@ QString cellText(int line, int cell, const QString& piece)
     return QStringLiteral("แถว %1 ช่อง %2: %3").arg(line).arg(cell + 1).arg(piece);
 }
 
+// What the focus reads after a key placed `piece` in cell `placed` of the line and the
+// selection moved on to the empty cell `next`.
+QString afterPlacing(int line, int placed, const QString& piece, int next)
+{
+    return cellText(line, placed, piece) + QStringLiteral(". ")
+        + cellText(line, next, QStringLiteral("ว่าง"));
+}
+
 } // namespace
 
 class TestE2eKeyboard : public AccessibleSession {
@@ -92,8 +100,8 @@ private:
     // A line as the player would say it: the pieces' names, cell 1 first.
     QString namesOf(const Code& code) const;
     // The line's result as the bus gives it on the line's first peg, once it is scored, and
-    // the event that told the screen reader.
-    void readResult(int line, Answer* answer);
+    // the one notice that told the screen reader, the line's last piece `code` typed first.
+    void readResult(int line, const Code& code, Answer* answer);
 
 private slots:
     void initTestCase();
@@ -147,18 +155,20 @@ QString TestE2eKeyboard::namesOf(const Code& code) const
     return names.join(u' ');
 }
 
-void TestE2eKeyboard::readResult(int line, Answer* answer)
+void TestE2eKeyboard::readResult(int line, const Code& code, Answer* answer)
 {
     QString result;
     readLineResult(line, answer, &result);
     if (QTest::currentTestFailed())
         return;
-    // The screen reader is told when it appears, with the text already in place.
+    // The screen reader is told when it appears, with the text already in place: the piece that
+    // the last key placed, then the result.
+    const QString news = cellText(line, 3, pieceNames_[code[3]]) + QStringLiteral(". ") + result;
     const bool heard = bus_->waitForEvent([&](const AccessibleEvent& e) {
         return e.type == u"object:state-changed:showing" && e.detail == 1
-            && e.role == u"notification" && e.name == result;
+            && e.role == u"notification" && e.name == news;
     }, 3000);
-    QVERIFY2(heard, qPrintable(QStringLiteral("no \"showing\" event for \"%1\"").arg(result)));
+    QVERIFY2(heard, qPrintable(QStringLiteral("no \"showing\" event for \"%1\"").arg(news)));
 }
 
 void TestE2eKeyboard::keyboardWinReadAloud()
@@ -201,6 +211,10 @@ void TestE2eKeyboard::keyboardWinReadAloud()
                 QCOMPARE(frameOn(framed, 1, 1), kFrameRing);
                 QCOMPARE(frameOn(framed, 1, 0), 0);
                 QCOMPARE(matchPiece(framed.block(layout::cell(1, 0)), palette_), guess[0]);
+                // The focus reads the piece where it went, then the cell it has moved on to.
+                expectFocus(1, 1, afterPlacing(1, 0, pieceNames_[guess[0]], 1));
+                if (QTest::currentTestFailed())
+                    return;
             }
             if (line == 1 && i == 1) {
                 // Back onto the piece just placed: the focus names it, so does the label.
@@ -226,7 +240,7 @@ void TestE2eKeyboard::keyboardWinReadAloud()
             }
         }
         Answer answer;
-        readResult(line, &answer);
+        readResult(line, guess, &answer);
         if (QTest::currentTestFailed())
             return;
         lines.append({guess, answer});
@@ -355,7 +369,7 @@ void TestE2eKeyboard::thaiLayoutTopRow()
         for (int slot : pieces)
             game_->key(kThaiTopRow[slot]);
         const int next = static_cast<int>(pieces.size());
-        expectFocus(1, next, cellText(1, next, QStringLiteral("ว่าง")));
+        expectFocus(1, next, afterPlacing(1, next - 1, pieceNames_[pieces.last()], next));
         if (QTest::currentTestFailed())
             return;
         const AccessibleTree tree = bus_->tree(kApp);
@@ -367,7 +381,9 @@ void TestE2eKeyboard::thaiLayoutTopRow()
         shoot(QStringLiteral("thai-keys-%1").arg(pieces.first() + 1));
         for (int i = 0; i < next; ++i)
             game_->key(QStringLiteral("BackSpace"));
-        expectFocus(1, 0, cellText(1, 0, QStringLiteral("ว่าง")));
+        // The last take-back reads the piece that went back, then the cell it left empty.
+        expectFocus(1, 0, QStringLiteral("เอาคืน: ") + pieceNames_[pieces.first()]
+                              + QStringLiteral(". ") + cellText(1, 0, QStringLiteral("ว่าง")));
         if (QTest::currentTestFailed())
             return;
     }
@@ -376,7 +392,7 @@ void TestE2eKeyboard::thaiLayoutTopRow()
                   &ok);
     QVERIFY2(ok, "setxkbmap could not load the English layout again");
     game_->key(QStringLiteral("8"));
-    expectFocus(1, 1, cellText(1, 1, QStringLiteral("ว่าง")));
+    expectFocus(1, 1, afterPlacing(1, 0, pieceNames_[7], 1));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(1, 0), QStringLiteral("image")),
@@ -396,7 +412,7 @@ void TestE2eKeyboard::typeLine(int line, const Code& code, Answer* answer)
 {
     for (int piece : code)
         game_->key(QString::number(piece + 1));
-    readResult(line, answer);
+    readResult(line, code, answer);
 }
 
 void TestE2eKeyboard::boardReadBackByKeys()
@@ -485,7 +501,7 @@ void TestE2eKeyboard::boardReadBackByKeys()
     game_->key(QStringLiteral("Right"));
     expectFocusAt(layout::slot(2), QStringLiteral("ตัวละคร 3: ") + pieceNames_[2]);
     game_->key(QStringLiteral("3"));
-    expectFocus(4, 1, cellText(4, 1, QStringLiteral("ว่าง")));
+    expectFocus(4, 1, afterPlacing(4, 0, pieceNames_[2], 1));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(4, 0), QStringLiteral("image")),

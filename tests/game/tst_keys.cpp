@@ -332,7 +332,8 @@ void TstKeys::selectedCellIsReadAloud()
     QCOMPARE(f.form.picLine(1)[0]->accessibleName(), QStringLiteral("แถว 1 ช่อง 1: ว่าง"));
     type(f, QStringLiteral("3"));
     QCOMPARE(f.form.picLine(1)[0]->accessibleName(), QStringLiteral("Quenna"));
-    QCOMPARE(f.form.picLine(1)[1]->accessibleName(), QStringLiteral("แถว 1 ช่อง 2: ว่าง"));
+    QCOMPARE(f.form.picLine(1)[1]->accessibleName(),
+             QStringLiteral("แถว 1 ช่อง 1: Quenna. แถว 1 ช่อง 2: ว่าง"));
     type(f, QStringLiteral("L"));
     QCOMPARE(f.form.picLine(1)[0]->accessibleName(), QStringLiteral("แถว 1 ช่อง 1: Quenna"));
     QCOMPARE(f.form.picLine(1)[1]->accessibleName(), QString());

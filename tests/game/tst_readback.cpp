@@ -109,6 +109,8 @@ private slots:
     void moves();
     void editsActOnTheCurrentLine_data();
     void editsActOnTheCurrentLine();
+    void editsAreHeard_data();
+    void editsAreHeard();
     void texts_data();
     void texts();
     void selectedSlotThroughAnEnding();
@@ -232,6 +234,97 @@ void TstReadback::editsActOnTheCurrentLine()
             QVERIFY(!f.form.picLine(line)[i]->picture().isNull());
     }
     QCOMPARE(f.form.state().nGuess[0][0], before.nGuess[0][0]);
+}
+
+void TstReadback::editsAreHeard_data()
+{
+    // The code is Mivette, Vai-Sen, Pock, Hestral: slots 1 to 4 score nothing, 5 to 8 never win.
+    QTest::addColumn<QString>("keys");     // "tickN" lets N seconds pass, "drop:C:S" drops slot S on cell C
+    QTest::addColumn<QString>("name");     // the focus's name after the last key
+    QTest::addColumn<QStringList>("heard"); // the focus's name if the last key moved it, then each notice
+    const QString empty2 = QStringLiteral("แถว 2 ช่อง 1: ว่าง");
+    QTest::newRow("a digit in the first cell")
+        << "1" << "แถว 1 ช่อง 1: Bram. แถว 1 ช่อง 2: ว่าง"
+        << QStringList{"แถว 1 ช่อง 1: Bram. แถว 1 ช่อง 2: ว่าง"};
+    QTest::newRow("the next digit") << "1 2" << "แถว 1 ช่อง 2: Joro. แถว 1 ช่อง 3: ว่าง"
+                                    << QStringList{"แถว 1 ช่อง 2: Joro. แถว 1 ช่อง 3: ว่าง"};
+    QTest::newRow("a wrap-round to the leftmost cell")
+        << "R R R 1" << "แถว 1 ช่อง 4: Bram. แถว 1 ช่อง 1: ว่าง"
+        << QStringList{"แถว 1 ช่อง 4: Bram. แถว 1 ช่อง 1: ว่าง"};
+    QTest::newRow("a wrap-round over a filled cell")
+        << "1 R R 2" << "แถว 1 ช่อง 4: Joro. แถว 1 ช่อง 2: ว่าง"
+        << QStringList{"แถว 1 ช่อง 4: Joro. แถว 1 ช่อง 2: ว่าง"};
+    QTest::newRow("a digit typed on the palette")
+        << "D 3" << "แถว 1 ช่อง 1: Quenna. แถว 1 ช่อง 2: ว่าง"
+        << QStringList{"แถว 1 ช่อง 1: Quenna. แถว 1 ช่อง 2: ว่าง"};
+    QTest::newRow("a refused digit says nothing") << "1 L 2" << "แถว 1 ช่อง 1: Bram" << QStringList{};
+    QTest::newRow("the fourth piece, with the line's result")
+        << "1 2 3 4" << empty2
+        << QStringList{empty2, "แถว 1 ช่อง 4: Orlis. แถว 1: แดง 0 เหลือง 0"};
+    QTest::newRow("the fourth piece in a wrap-round")
+        << "R 2 3 4 1" << empty2
+        << QStringList{empty2, "แถว 1 ช่อง 1: Bram. แถว 1: แดง 0 เหลือง 0"};
+    QTest::newRow("the fourth piece that brings line 8 back")
+        << "tick46 1 2 3 4 5 6 7 8" << "แถว 3 ช่อง 1: ว่าง"
+        << QStringList{"แถว 3 ช่อง 1: ว่าง",
+                       "แถว 2 ช่อง 4: Pock. แถว 2: แดง 2 เหลือง 2. แถว 8 กลับมาแล้ว"};
+    QTest::newRow("a fourth piece dropped after digits: the result alone")
+        << "1 2 3 drop:3:3" << empty2 << QStringList{empty2, "แถว 1: แดง 0 เหลือง 0"};
+    QTest::newRow("a drop after a digit leaves the cell's own name")
+        << "1 drop:2:4" << "แถว 1 ช่อง 2: ว่าง" << QStringList{};
+    QTest::newRow("Backspace on a filled cell, where the focus stays")
+        << "1 L BS" << "เอาคืน: Bram. แถว 1 ช่อง 1: ว่าง"
+        << QStringList{"เอาคืน: Bram. แถว 1 ช่อง 1: ว่าง"};
+    QTest::newRow("Backspace on an empty cell, onto the piece on its left")
+        << "1 2 BS" << "เอาคืน: Joro. แถว 1 ช่อง 2: ว่าง"
+        << QStringList{"เอาคืน: Joro. แถว 1 ช่อง 2: ว่าง"};
+    QTest::newRow("Delete typed on the palette")
+        << "1 D DEL" << "เอาคืน: Bram. แถว 1 ช่อง 1: ว่าง"
+        << QStringList{"เอาคืน: Bram. แถว 1 ช่อง 1: ว่าง"};
+    QTest::newRow("Backspace with nothing to take back") << "BS" << "แถว 1 ช่อง 1: ว่าง"
+                                                          << QStringList{};
+}
+
+void TstReadback::editsAreHeard()
+{
+    // What a key has just done to the current line is heard with the cell the selection is left
+    // on, as one text: the focus's new name, or a notice where the focus stays. The fourth piece
+    // goes with the line's result in the one notice that ends the line, after the focus has moved.
+    QFETCH(QString, keys);
+    Fixture f;
+    f.form.mnuOptionItem_Click(0);
+    f.form.cmdStart_Click();
+    f.form.mutableState().nSecret = {4, 5, 7, 6};
+    QStringList notices;
+    for (PictureBox* box : f.form.findChildren<PictureBox*>())
+        connect(box, &PictureBox::announced, this,
+                [&notices, box] { notices << box->accessibleName(); });
+    auto step = [&](const QString& key) {
+        if (key.startsWith(u"tick")) {
+            for (int t = key.mid(4).toInt(); t > 0; --t)
+                f.form.Timer1_Timer();
+        } else if (key.startsWith(u"drop:")) {
+            const QStringList at = key.split(u':');
+            QVERIFY(f.form.picLine_DragDrop(f.form.state().nLine, at[1].toInt(), at[2].toInt()));
+        } else {
+            type(f, key);
+        }
+        QCoreApplication::processEvents();
+    };
+    QStringList steps = keys.split(u' ', Qt::SkipEmptyParts);
+    const QString last = steps.takeLast();
+    for (const QString& key : steps)
+        step(key);
+    const QWidget* before = f.form.focusWidget();
+    notices.clear();
+    step(last);
+    QWidget* focused = f.form.focusWidget();
+    QVERIFY(focused);
+    QTEST(focused->accessibleName(), "name");
+    QStringList heard;
+    if (focused != before)
+        heard << focused->accessibleName();
+    QTEST(heard + notices, "heard");
 }
 
 void TstReadback::texts_data()
