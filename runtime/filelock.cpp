@@ -1,7 +1,10 @@
 // The shared file lock on the system's own calls: flock() on Unix, LockFileEx() on Windows.
 #include "runtime/filelock.h"
 
-#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #ifdef _WIN32
@@ -62,11 +65,12 @@ Opened openFile(const std::filesystem::path& path, bool create, Handle& out, boo
     return Opened::Yes;
 }
 
-Try tryLock(Handle h, FileLock::Mode mode)
+// Takes the lock at once, or with `wait` as soon as other holders let go.
+Try lockFile(Handle h, FileLock::Mode mode, bool wait)
 {
     OVERLAPPED where{};
     where.OffsetHigh = kLockedByteHigh;
-    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY
+    const DWORD flags = (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY)
         | (mode == FileLock::Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
     if (LockFileEx(h, flags, 0, 1, 0, &where))
         return Try::Got;
@@ -96,6 +100,10 @@ bool sameFile(Handle held, const std::filesystem::path& path)
 
 void closeFile(Handle h)
 {
+    // Closing alone lets go of the lock only when the system gets round to it.
+    OVERLAPPED where{};
+    where.OffsetHigh = kLockedByteHigh;
+    UnlockFileEx(h, 0, 1, 0, &where);
     CloseHandle(h);
 }
 
@@ -139,9 +147,10 @@ Opened openFile(const std::filesystem::path& path, bool create, Handle& out, boo
     return Opened::Yes;
 }
 
-Try tryLock(Handle fd, FileLock::Mode mode)
+// Takes the lock at once, or with `wait` as soon as other holders let go.
+Try lockFile(Handle fd, FileLock::Mode mode, bool wait)
 {
-    const int op = (mode == FileLock::Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const int op = (mode == FileLock::Mode::Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
     for (;;) {
         if (::flock(fd, op) == 0)
             return Try::Got;
@@ -167,9 +176,45 @@ void closeFile(Handle fd)
 
 #endif
 
-// The pauses between tries: short at first, since a save takes a few milliseconds.
-constexpr milliseconds kFirstPause{1};
-constexpr milliseconds kLongestPause{20};
+// Waits in the system's own queue of waiters for the lock, which lets each in as soon as the one
+// before lets go, until `deadline`. The system's waiting calls take no time limit, so the wait
+// runs on a thread of its own; when the wait is given up, that thread keeps the handle (`given`)
+// and closes it, letting go of the lock, as soon as it gets it.
+Try waitForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline, bool& given)
+{
+    struct Wait {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        bool givenUp = false;
+        Try got = Try::Busy;
+    };
+    auto wait = std::make_shared<Wait>();
+    try {
+        std::thread([wait, h, mode] {
+            const Try got = lockFile(h, mode, true);
+            const std::lock_guard<std::mutex> hold(wait->m);
+            if (wait->givenUp) {
+                closeFile(h);
+                return;
+            }
+            wait->done = true;
+            wait->got = got;
+            wait->cv.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        return Try::Busy;
+    }
+    std::unique_lock<std::mutex> hold(wait->m);
+    if (wait->cv.wait_until(hold, deadline, [&] { return wait->done; }))
+        return wait->got;
+    wait->givenUp = true;
+    given = true;
+    return Try::Busy;
+}
+
+// A short pause before the file is opened again.
+constexpr milliseconds kPause{1};
 
 } // namespace
 
@@ -207,15 +252,11 @@ FileLock::Result FileLock::lock(const std::filesystem::path& path, Mode mode, mi
 {
     unlock();
     const Clock::time_point deadline = Clock::now() + wait;
-    milliseconds pause = kFirstPause;
-    // Sleeps before the next try; false once the wait is over.
+    // Pauses before the file is opened again; false once the wait is over.
     auto waitMore = [&] {
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline)
+        if (Clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(
-            std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, kLongestPause);
+        std::this_thread::sleep_for(kPause);
         return true;
     };
     for (;;) {
@@ -229,10 +270,13 @@ FileLock::Result FileLock::lock(const std::filesystem::path& path, Mode mode, mi
                 return Result::TimedOut;
             continue;
         }
-        Try got = tryLock(h, mode);
-        while (got == Try::Busy && waitMore())
-            got = tryLock(h, mode);
+        Try got = lockFile(h, mode, false);
+        bool given = false;
+        if (got == Try::Busy && Clock::now() < deadline)
+            got = waitForLock(h, mode, deadline, given);
         if (got != Try::Got) {
+            if (given)
+                return Result::TimedOut;
             closeFile(h);
             // Nothing is left behind that was not there before.
             if (made) {

@@ -30,6 +30,8 @@ using Result = FileLock::Result;
 namespace {
 
 int failures = 0;
+// Time enough for a lock that nobody keeps.
+constexpr milliseconds kMoment{2000};
 
 void check(bool ok, const char* what)
 {
@@ -64,19 +66,21 @@ void whoWaitsForWhom(const fs::path& table)
     writeText(table, "table");
     check(readText(table) == "table", "a locked file is read and written through another handle");
 
+    // The waits given up above end as soon as they get the lock: a lock taken now may have to
+    // wait for them for a moment.
     a.unlock();
-    check(b.lock(table, Mode::Exclusive, milliseconds(0)) == Result::Locked, "the lock is free once let go");
+    check(b.lock(table, Mode::Exclusive, kMoment) == Result::Locked, "the lock is free once let go");
     b.unlock();
 
-    check(a.lock(table, Mode::Shared, milliseconds(0)) == Result::Locked, "a shared lock");
-    check(b.lock(table, Mode::Shared, milliseconds(0)) == Result::Locked, "two shared locks at once");
+    check(a.lock(table, Mode::Shared, kMoment) == Result::Locked, "a shared lock");
+    check(b.lock(table, Mode::Shared, kMoment) == Result::Locked, "two shared locks at once");
     FileLock c;
     check(c.lock(table, Mode::Exclusive, milliseconds(50)) == Result::TimedOut, "an exclusive lock waits for shared ones");
     a.unlock();
     b.unlock();
 
     // A holder that lets go during the wait lets the waiter in.
-    check(a.lock(table, Mode::Exclusive, milliseconds(0)) == Result::Locked, "locked again");
+    check(a.lock(table, Mode::Exclusive, kMoment) == Result::Locked, "locked again");
     std::thread letGo([&] {
         std::this_thread::sleep_for(milliseconds(100));
         a.unlock();
@@ -134,7 +138,7 @@ void renamedOver(const fs::path& dir)
     FileLock c;
     check(c.lock(table, Mode::Exclusive, milliseconds(50)) == Result::TimedOut, "the waiter holds the new table, not the old one");
     b.unlock();
-    check(c.lock(table, Mode::Exclusive, milliseconds(0)) == Result::Locked, "the new table is free once let go");
+    check(c.lock(table, Mode::Exclusive, kMoment) == Result::Locked, "the new table is free once let go");
 }
 
 // Starts this program holding a lock on `table`, returns once it holds it, then kills it.
