@@ -2,12 +2,14 @@
 #include "hiscore/hiscore.h"
 
 #include "hiscore/hiscore_file.h"
+#include "runtime/filelock.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -22,6 +24,19 @@ namespace {
 const QString kFileName = QStringLiteral("HISCORE.TXT");
 
 HiScoreLabelTexts labelTexts;
+
+// Copies of the game that share the table lock the file itself while they read and write it.
+std::filesystem::path tablePath()
+{
+    return std::filesystem::path(kFileName.toStdU16String());
+}
+
+// A save holds the lock for a few milliseconds. A copy that holds it longer is stuck (stopped, or
+// on a share that no longer answers): a win does not wait for it any longer than this, nor save
+// over it.
+constexpr std::chrono::milliseconds kSaveLockWait{2000};
+// A load waits this long for a save in progress, then reads the file as it stands.
+constexpr std::chrono::milliseconds kLoadLockWait{500};
 
 } // namespace
 
@@ -52,6 +67,10 @@ void LoadHiScore()
 {
     HiScore = {};
     labelTexts = {};
+
+    // A save that rewrites the table in place is read when it is done, never half-way.
+    FileLock lock;
+    lock.lock(tablePath(), FileLock::Mode::Shared, kLoadLockWait);
 
     // Any error from here on ends the load with what has been read.
     std::optional<HiScoreRead> read = readTableFile();
@@ -154,48 +173,40 @@ HiScoreSaved SaveHiScore()
     return writeInPlace(bytes);
 }
 
-namespace {
-
-// The lock that keeps two copies of the game from saving at once, held from the read of the table
-// to the end of its write. It lies beside the table the name leads to.
-QString lockFileName()
-{
-    const QString table = QFileInfo(kFileName).canonicalFilePath();
-    return (table.isEmpty() ? kFileName : table) + QStringLiteral(".lock");
-}
-
-// A save takes a few milliseconds: a lock older than this was left by a copy of the game that
-// died (on another machine, where its process cannot be asked about).
-constexpr int kStaleLockMs = 10000;
-// How long a win waits for another copy's save before it saves without the lock.
-constexpr int kLockWaitMs = 3000;
-
-} // namespace
-
 HiScoreEntered EnterHiScore(const QString& name, const QString& time)
 {
-    QLockFile lock(lockFileName());
-    lock.setStaleLockTime(kStaleLockMs);
-    // A directory that takes no new file takes no lock either; the save goes on without it, and
-    // so does one that waited in vain for a lock it cannot remove.
-    lock.tryLock(kLockWaitMs);
+    // Held from the read of the table to the end of its write, so that two copies of the game
+    // never save at once. It needs no file beside the table and dies with the copy that holds
+    // it. Where the file system keeps no locks, or there is no table that another copy could be
+    // writing, the win is saved as it always was.
+    FileLock lock;
+    const FileLock::Result locked =
+        lock.lock(tablePath(), FileLock::Mode::Exclusive, kSaveLockWait, /*create=*/true);
+    if (locked == FileLock::Result::TimedOut)
+        return HiScoreEntered::NotSaved;
 
-    // The table as the file holds it now. A file that cannot be read as a whole table gives way to
+    // The table as the file holds it now. A file that is not a whole table of ten gives way to
     // the table in memory, as last loaded: the win is kept, and the file is written whole again.
-    if (std::optional<HiScoreRead> read = readTableFile(); read && read->complete)
+    // An empty file made for the lock holds no table.
+    if (std::optional<HiScoreRead> read = lock.made() ? std::nullopt : readTableFile();
+        read && read->complete && read->records == kHiScoreEntries)
         HiScore = std::move(read->table);
-    if (!hiScoreEnters(time))
-        return HiScoreEntered::NoLongerEnters;
-
-    // The new time always takes the place of the tenth.
-    HiScoreEntry& tenth = HiScore[kHiScoreEntries - 1];
-    tenth.Name = cleanHiScoreName(name);
-    tenth.Time = time;
-    SortHiScore(0, kHiScoreEntries - 1);
-    const HiScoreSaved saved = SaveHiScore();
-    if (saved)
-        return HiScoreEntered::Saved;
-    return saved.oldTableWhole ? HiScoreEntered::NotSaved : HiScoreEntered::MaybeDamaged;
+    HiScoreEntered entered = HiScoreEntered::NoLongerEnters;
+    if (hiScoreEnters(time)) {
+        // The new time always takes the place of the tenth.
+        HiScoreEntry& tenth = HiScore[kHiScoreEntries - 1];
+        tenth.Name = cleanHiScoreName(name);
+        tenth.Time = time;
+        SortHiScore(0, kHiScoreEntries - 1);
+        const HiScoreSaved saved = SaveHiScore();
+        entered = saved ? HiScoreEntered::Saved
+            : saved.oldTableWhole ? HiScoreEntered::NotSaved
+                                  : HiScoreEntered::MaybeDamaged;
+    }
+    // Where there was no table, a save that failed leaves none, as before.
+    if (lock.made() && entered != HiScoreEntered::Saved)
+        QFile::remove(kFileName);
+    return entered;
 }
 
 void SwapHiScore(int a, int b)

@@ -24,7 +24,8 @@ struct HiScoreLabelTexts {
 };
 const HiScoreLabelTexts& hiScoreLabelTexts();
 
-// Fills the table from "HISCORE.TXT" in the current directory and sets the label texts. A missing
+// Fills the table from "HISCORE.TXT" in the current directory and sets the label texts, after any
+// save of another copy that is under way (waiting half a second at most). A missing
 // or unreadable file, a record cut in the middle or an eleventh record ends the load: the whole
 // records read so far stay in the table, the other entries are empty and the labels stay empty.
 void LoadHiScore();
@@ -49,14 +50,15 @@ bool hiScoreEnters(const QString& gameTime);
 enum class HiScoreEntered {
     Saved,          // the time is in the table and in the file
     NoLongerEnters, // the table as the file holds it now has ten times as fast: nothing stored
-    NotSaved,       // the file could not be written; it is as it was
+    NotSaved,       // the file could not be written, or another copy kept it locked; it is as it was
     MaybeDamaged,   // the file could not be written, nor put back as it was
 };
 // Enters a win into the table as the file holds it at this moment (another copy of the game may
-// have saved since this one loaded it): under a lock beside the file, reads it again, checks that
-// `time` still beats the tenth, puts the entry in the tenth's place, sorts and saves. Where the
-// file cannot be read as a whole table (gone, cut, too long), the table in memory takes its place,
-// as it was last loaded. Afterwards the table in memory is the one entered into.
+// have saved since this one loaded it): with the file itself locked against the other copies,
+// reads it again, checks that `time` still beats the tenth, puts the entry in the tenth's place,
+// sorts and saves. Where the file is not a whole table of ten records (gone, cut, too long), the
+// table in memory takes its place, as it was last loaded. Afterwards the table in memory is the
+// one entered into. Where the file system keeps no locks, it saves without one.
 HiScoreEntered EnterHiScore(const QString& name, const QString& time);
 // Sorts entries lo..hi by Time, ascending as text by character codes (not stable).
 void SortHiScore(int lo, int hi);

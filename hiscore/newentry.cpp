@@ -6,6 +6,13 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Tovrask");
+
+// Said when other copies of the game filled the table with ten faster times while the player
+// typed the name: the win stays out of the hall of fame.
+QString noLongerEntersText()
+{
+    return QStringLiteral("เสียดายจัง มีคนทำเวลาดีกว่าคุณครบสิบคนไปก่อนแล้ว");
+}
 } // namespace
 
 QString hiScoreGameTime(const QString& timeText)
@@ -26,6 +33,8 @@ void HiScoreNewEntry(const QString& timeText, Dialogs& dialogs, QWidget* parent)
     // Another copy of the game may have saved since: the entry goes into the table as the file
     // holds it now, or, when that no longer lets it in, the window shows that table without it.
     const HiScoreEntered entered = EnterHiScore(name, t);
+    if (entered == HiScoreEntered::NoLongerEnters)
+        dialogs.msgBox(parent, noLongerEntersText(), MsgIcon::Information, kTitle);
     if (entered == HiScoreEntered::NotSaved || entered == HiScoreEntered::MaybeDamaged) {
         const QString kept = entered == HiScoreEntered::NotSaved
             ? QStringLiteral("ประวัติเดิมยังอยู่ครบเหมือนเดิม")

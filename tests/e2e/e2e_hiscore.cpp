@@ -1,7 +1,8 @@
 // The hall of fame as a player meets it, on the real game under Xvfb: a won game faster than the
 // tenth time asks for a name, a Thai name typed on a Thai keyboard is saved in code page 874 at
 // its rank, the window shows it, and after a restart the menu shows it again; two copies of the
-// game on one table that both win keep both records.
+// game on one table that both win keep both records; a win that other copies have pushed out of
+// the table while the name was typed is told so.
 #include "desktop.h"
 #include "screen.h"
 #include "session.h"
@@ -100,6 +101,7 @@ private slots:
 
     void thaiNameAfterAWin();
     void twoCopiesBothWin();
+    void winPushedOutMeanwhileIsTold();
 };
 
 void TestE2eHiScore::initTestCase()
@@ -468,6 +470,55 @@ void TestE2eHiScore::twoCopiesBothWin()
     QVERIFY(game_->running());
     switchCopy();
     QVERIFY(game_->running());
+}
+
+void TestE2eHiScore::winPushedOutMeanwhileIsTold()
+{
+    // While the player types the name, other copies of the game fill the table with ten faster
+    // times: after Return a message says so, the file stays as they left it, and the hall of fame
+    // then shows their table.
+    stageTable(starterTable());
+    launchGame(QStringLiteral("window-up"));
+    if (QTest::currentTestFailed())
+        return;
+    qint64 elapsedMs = 0;
+    win(&elapsedMs);
+    if (QTest::currentTestFailed())
+        return;
+    // Faster than anyone can win: the game takes more than the three seconds win() waits.
+    QList<Entry> faster;
+    for (int i = 0; i < 10; ++i)
+        faster.append({QStringLiteral("Q%1").arg(i), QStringLiteral("00:0%1").arg(i / 4)});
+    const QString file = stageTable(faster);
+    QPoint promptOrigin;
+    Shot asked;
+    typeName(QStringLiteral("late"), &promptOrigin, &asked);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString box = game_->waitForDialog(5000);
+    QVERIFY2(!box.isEmpty(), "no message after a win that no longer enters");
+    QVERIFY2(game_->waitForWindow(kFormTitle, 0).isEmpty(), "the hall of fame opened before the message");
+    QPoint origin;
+    QSize size;
+    QVERIFY(game_->geometry(box, &origin, &size));
+    QImage previous;
+    waitForScreen(QStringLiteral("pushed-out-message"), [&](const Shot& s) {
+        const QImage now = s.image().copy(QRect(origin, size));
+        const bool same = !previous.isNull() && sameImage(now, previous);
+        previous = now;
+        return same;
+    });
+    QStringList expected;
+    for (const Entry& e : faster)
+        expected << e.name + u'|' + e.time;
+    QCOMPARE(savedRecords(file), expected);
+    game_->keyToWindow(box, QStringLiteral("Return"));
+    QVERIFY2(game_->waitForWindowGone(box, 3000), "the message stayed open");
+    const QString form = game_->waitForWindow(kFormTitle, 5000);
+    QVERIFY2(!form.isEmpty(), "no hall of fame after the message");
+    QVERIFY(windowShows(form, tableReference(faster), QStringLiteral("their-table"), 5000));
+    closeHallOfFame(form);
 }
 
 QTEST_GUILESS_MAIN(TestE2eHiScore)

@@ -1,6 +1,7 @@
 // A stand-in for the game around the hall-of-fame file, run by the fault tests as a process of
 // its own: it loads the table, saves table B, wins a game, or enters many wins, optionally as an
-// unprivileged player; or saves tables in a loop until it is killed.
+// unprivileged player; or saves tables in a loop until it is killed; or holds the lock file that
+// copies of the game once kept beside the table, until it is killed.
 #include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
 #include "tables.h"
@@ -8,9 +9,12 @@
 #include "../support/fakes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLockFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,10 +75,14 @@ int win(int argc, char** argv, const char* timeText, const char* name)
 
 // Copy `copy` of `copies` started from the file, then won `wins` games in a row, each faster than
 // the last, with times that no other copy wins in: all of them from 99:58 down, interleaved.
+// Prints how long the slowest entry took, as "longest MS".
 int wins(int copy, int copies, int wins)
 {
     LoadHiScore();
+    qint64 longest = 0;
     for (int i = 0; i < wins; ++i) {
+        QElapsedTimer took;
+        took.start();
         const int seconds = 99 * 60 + 58 - (i * copies + copy);
         const QString time = QStringLiteral("%1:%2")
                                  .arg(seconds / 60, 2, 10, QLatin1Char('0'))
@@ -84,8 +92,23 @@ int wins(int copy, int copies, int wins)
             std::fprintf(stderr, "win %d of copy %d not saved\n", i, copy);
             return 1;
         }
+        longest = std::max(longest, took.elapsed());
     }
+    std::printf("longest %lld\n", static_cast<long long>(longest));
     return 0;
+}
+
+// What a copy of the game that saved under "HISCORE.TXT.lock" left behind when it was killed in
+// the middle of a save: takes that lock as it did, prints "locked" and waits to be killed.
+int oldLock()
+{
+    QLockFile lock(QStringLiteral("HISCORE.TXT.lock"));
+    if (!lock.tryLock(0))
+        return 1;
+    std::printf("locked\n");
+    std::fflush(stdout);
+    for (;;)
+        pause();
 }
 
 // Root reads and writes any file; a player does not. "UID:GID" becomes that player, in that
@@ -107,7 +130,7 @@ int main(int argc, char** argv)
     // The mode first, then "--as-nobody" or "--as UID:GID" when given, then its arguments.
     if (argc < 2) {
         std::fprintf(stderr, "usage: hiscore_probe load|save|win TIMETEXT NAME|wins COPY COPIES N"
-                             " [--as-nobody|--as UID:GID] | saveloop\n");
+                             " [--as-nobody|--as UID:GID] | saveloop | oldlock\n");
         return 2;
     }
     const char* mode = argv[1];
@@ -137,6 +160,8 @@ int main(int argc, char** argv)
         return wins(rest[0].toInt(), rest[1].toInt(), rest[2].toInt());
     if (std::strcmp(mode, "saveloop") == 0)
         return saveLoop();
+    if (std::strcmp(mode, "oldlock") == 0)
+        return oldLock();
     std::fprintf(stderr, "hiscore_probe: unknown mode or arguments\n");
     return 2;
 }

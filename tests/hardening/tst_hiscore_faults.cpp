@@ -4,6 +4,7 @@
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
 #include "runtime/dialogs.h"
+#include "runtime/filelock.h"
 #include "tables.h"
 
 #include "../support/fakes.h"
@@ -163,7 +164,9 @@ private slots:
     void failedInPlaceSaveSaysWhetherTheOldTableIsWhole();
     void winOnASharedTableInAStickyDirectory_data();
     void winOnASharedTableInAStickyDirectory();
+    void copiesWinningAtOnceKeepEveryRecord_data();
     void copiesWinningAtOnceKeepEveryRecord();
+    void winDoesNotSaveOverACopyThatKeepsTheTableLocked();
     void longNameTypedIntoTheInputBox();
     void killedDuringSaveLeavesAWholeTable();
 
@@ -721,37 +724,94 @@ void TstHiScoreFaults::winOnASharedTableInAStickyDirectory()
     QCOMPARE(now.permissions(), old.permissions());
 }
 
+void TstHiScoreFaults::copiesWinningAtOnceKeepEveryRecord_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("wins"); // each copy's
+    // The player's own directory: each save replaces the table with a new file.
+    QTest::newRow("own directory") << "own" << 150;
+    // A directory that takes no new file, with a table everyone may write: each save rewrites
+    // the table in place, and no lock file can be made beside it.
+    QTest::newRow("closed directory, writable table") << "closed" << 150;
+    // A sticky shared directory (as /tmp) with another player's table, and the lock file that
+    // another player's copy left when it was killed, which nobody else may remove. Each win is
+    // saved at once all the same.
+    QTest::newRow("sticky directory, another player's stale lock") << "sticky" << 3;
+}
+
 void TstHiScoreFaults::copiesWinningAtOnceKeepEveryRecord()
 {
     // Four copies of the game on one table, each winning game after game at the same time as
     // the others: every save goes into the table as the others left it, so the table ends up
-    // holding the ten best times of all, with their names.
+    // holding the ten best times of all, with their names; no win waits for a stale lock.
+    QFETCH(QString, where);
+    QFETCH(int, wins);
+    constexpr unsigned kPlayer = 4242; // neither the table's owner nor the directory's
+    const QString player = QStringLiteral("%1:%1").arg(kPlayer);
+    QStringList as; // root writes into any directory: the copies run as a player
+    if (where != u"own") {
+        if (geteuid() != 0 && where == u"sticky")
+            QSKIP("another player's table and lock need root");
+        if (geteuid() == 0)
+            as << QStringLiteral("--as") << player;
+        QVERIFY(::chmod(QFile::encodeName(dir_->path()).constData(), 0755) == 0);
+    }
+
     HiScoreTable start;
     for (HiScoreEntry& e : start)
         e = {QStringLiteral("Slow"), QStringLiteral("99:59")};
     QVERIFY(writeFile(serializeHiScore(start)));
+    QStringList left{kFile}; // what lies in the directory afterwards
+    const QByteArray dir = QFile::encodeName(game_);
+    if (where == u"closed") {
+        QVERIFY(::chmod("HISCORE.TXT", 0666) == 0);
+        QVERIFY(::chmod(dir.constData(), 0555) == 0);
+    } else if (where == u"sticky") {
+        QVERIFY(::chown("HISCORE.TXT", 65534, 65534) == 0);
+        QVERIFY(::chmod("HISCORE.TXT", 0666) == 0);
+        QVERIFY(::chmod(dir.constData(), 01777) == 0);
+        // Another player's copy, killed while it held the lock beside the table.
+        QProcess old;
+        old.setWorkingDirectory(game_);
+        old.start(QStringLiteral(HISCORE_PROBE), {QStringLiteral("oldlock"), QStringLiteral("--as-nobody")});
+        QVERIFY(old.waitForStarted(10000));
+        QVERIFY2(old.waitForReadyRead(10000), old.readAllStandardError().constData());
+        QCOMPARE(::kill(pid_t(old.processId()), SIGKILL), 0);
+        QVERIFY(old.waitForFinished(10000));
+        const QFileInfo stale(QStringLiteral("HISCORE.TXT.lock"));
+        QVERIFY(stale.exists());
+        QCOMPARE(stale.ownerId(), 65534u);
+        left << stale.fileName();
+    }
+
     constexpr int kCopies = 4;
-    constexpr int kWins = 150;
     std::vector<std::unique_ptr<QProcess>> copies;
     for (int c = 0; c < kCopies; ++c) {
         auto p = std::make_unique<QProcess>();
         p->setWorkingDirectory(game_);
         p->start(QStringLiteral(HISCORE_PROBE),
-                 {QStringLiteral("wins"), QString::number(c), QString::number(kCopies),
-                  QString::number(kWins)});
+                 QStringList{QStringLiteral("wins"), QString::number(c), QString::number(kCopies),
+                             QString::number(wins)}
+                     + as);
         copies.push_back(std::move(p));
     }
+    qint64 longest = 0;
     for (auto& p : copies) {
-        QVERIFY(p->waitForFinished(60000));
+        QVERIFY(p->waitForFinished(120000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+        QVERIFY2(out.startsWith(QStringLiteral("longest ")), qPrintable(out));
+        longest = std::max(longest, out.mid(8).toLongLong());
     }
+    QVERIFY(::chmod(dir.constData(), 0755) == 0);
+    qInfo("the slowest entry took %lld ms", static_cast<long long>(longest));
 
-    // The ten fastest: the last wins of each copy, n = kCopies * kWins - 1 down.
+    // The ten fastest: the last wins of each copy, n = kCopies * wins - 1 down.
     const HiScoreRead saved = parseHiScore(readFile());
     QVERIFY(saved.complete);
     QStringList expected;
-    for (int n = kCopies * kWins - 1; n > kCopies * kWins - 1 - kHiScoreEntries; --n) {
+    for (int n = kCopies * wins - 1; n > kCopies * wins - 1 - kHiScoreEntries; --n) {
         const int seconds = 99 * 60 + 58 - n;
         expected << QStringLiteral("C%1-%2 %3:%4")
                         .arg(n % kCopies)
@@ -763,7 +823,43 @@ void TstHiScoreFaults::copiesWinningAtOnceKeepEveryRecord()
     for (const HiScoreEntry& e : saved.table)
         got << e.Name + u' ' + e.Time;
     QCOMPARE(got, expected);
-    QCOMPARE(filesHere(), QStringList{kFile});
+    QCOMPARE(filesHere(), left);
+    // Each win is saved at once, the stale lock file notwithstanding: waiting for another copy's
+    // save takes milliseconds.
+    if (where == u"sticky")
+        QVERIFY2(longest < 1000, qPrintable(QStringLiteral("an entry took %1 ms").arg(longest)));
+    if (where != u"own")
+        QCOMPARE(QFileInfo(kFile).permissions(), QFileDevice::Permissions(0x6666));
+}
+
+void TstHiScoreFaults::winDoesNotSaveOverACopyThatKeepsTheTableLocked()
+{
+    // Another copy holds the table locked and does not let go (stopped in the middle of its
+    // save): the win is not saved over that save; the player is told that the old table is
+    // whole, and the window shows it.
+    HiScore = tableA();
+    QVERIFY(SaveHiScore());
+    LoadHiScore();
+    const QByteArray old = readFile();
+    FileLock other;
+    QCOMPARE(other.lock(kFile.toStdU16String(), FileLock::Mode::Exclusive, std::chrono::milliseconds(0)),
+             FileLock::Result::Locked);
+
+    FakeDialogs dialogs(log_);
+    dialogs.answers = {QStringLiteral("ผู้ชนะ")};
+    HiScoreNewEntry(QStringLiteral("00:01 [00:01]"), dialogs, nullptr);
+    QCOMPARE(log_.matching(QStringLiteral("msg:")), QStringList{kSaveFailed});
+    QCOMPARE(log_.calls.last(), QStringLiteral("modal:Form2"));
+    QCOMPARE(readFile(), old);
+    QVERIFY(sameTable(HiScore, tableA()));
+
+    // Once it lets go, the next win is saved.
+    other.unlock();
+    log_.clear();
+    dialogs.answers = {QStringLiteral("ผู้ชนะ")};
+    HiScoreNewEntry(QStringLiteral("00:01 [00:01]"), dialogs, nullptr);
+    QCOMPARE(log_.matching(QStringLiteral("msg:")), QStringList());
+    QCOMPARE(parseHiScore(readFile()).table[0].Name, QStringLiteral("ผู้ชนะ"));
 }
 
 void TstHiScoreFaults::longNameTypedIntoTheInputBox()

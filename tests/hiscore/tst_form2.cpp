@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -79,7 +80,25 @@ void writeTable(const QString& tenth)
     LoadHiScore();
 }
 
+// One record as the file holds it: two quoted fields, a comma between, CR LF after; the name in
+// the file's bytes (code page 874 for Thai).
+QByteArray record(const QByteArray& name, const QByteArray& time)
+{
+    return '"' + name + "\",\"" + time + "\"\r\n";
+}
+// The bytes of a table whose names are all ASCII.
+QByteArray asciiFile(const HiScoreTable& table)
+{
+    QByteArray out;
+    for (const HiScoreEntry& e : table)
+        out += record(e.Name.toLatin1(), e.Time.toLatin1());
+    return out;
+}
+// "ผู้ชนะ" in code page 874.
+const QByteArray kWinner874("\xBC\xD9\xE9\xAA\xB9\xD0");
+
 const QString kPromptStart = QStringLiteral("input:Tovrask|คุณใช้เวลาไป ");
+const QString kNoLongerEnters = QStringLiteral("msg:Tovrask|info|เสียดายจัง มีคนทำเวลาดีกว่าคุณครบสิบคนไปก่อนแล้ว");
 const QString kSaveFailed = QStringLiteral("msg:Tovrask|info|บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้\n"
                                            "ประวัติเดิมยังอยู่ครบเหมือนเดิม");
 
@@ -366,7 +385,7 @@ void TstForm2::entryRule()
     QVERIFY(!names().contains(QStringLiteral("P9")));
     for (int i = rank + 1; i < kHiScoreEntries; ++i)
         QVERIFY(HiScore[i].Time > t);
-    QCOMPARE(readFile(), serializeHiScore(HiScore));
+    QCOMPARE(readFile(), asciiFile(HiScore));
 }
 
 void TstForm2::winGoesIntoTheTableAsTheFileHoldsItNow_data()
@@ -376,21 +395,23 @@ void TstForm2::winGoesIntoTheTableAsTheFileHoldsItNow_data()
     const QStringList none;
     // Another copy of the game entered A in 00:40 over P9; the win still beats the tenth (01:00).
     QTest::newRow("another copy saved a win")
-        << "other win" << QStringList{"P0", "A", "P1", "Winner", "*", "*", "*", "*", "*", "*"};
-    // Other copies filled the table with ten times of 00:40 or less: the win no longer enters.
+        << "other win" << QStringList{"P0", "A", "P1", "ผู้ชนะ", "*", "*", "*", "*", "*", "*"};
+    // Other copies filled the table with ten times of 00:40 or less: the win no longer enters,
+    // and the player is told so.
     QTest::newRow("ten faster times now") << "faster" << none;
     // Gone or cut: the table the game loaded takes the win, and the file is whole again.
     QTest::newRow("file removed")
-        << "removed" << QStringList{"P0", "P1", "Winner", "*", "*", "*", "*", "*", "*", "*"};
+        << "removed" << QStringList{"P0", "P1", "ผู้ชนะ", "*", "*", "*", "*", "*", "*", "*"};
     QTest::newRow("file cut in a record")
-        << "cut" << QStringList{"P0", "P1", "Winner", "*", "*", "*", "*", "*", "*", "*"};
+        << "cut" << QStringList{"P0", "P1", "ผู้ชนะ", "*", "*", "*", "*", "*", "*", "*"};
 }
 
 void TstForm2::winGoesIntoTheTableAsTheFileHoldsItNow()
 {
     // A win goes into the table as the file holds it when the name has been typed, not as it was
     // loaded: what another copy of the game saved meanwhile stays; a time that no longer beats
-    // the tenth is not stored, though the name was asked; the window shows the file's table.
+    // the tenth is not stored, though the name was asked, and the player reads why; the window
+    // shows the file's table.
     QFETCH(QString, meanwhile);
     QFETCH(QStringList, saved);
     writeTable(QStringLiteral("05:00")); // loaded: P0 00:30, P1 00:45, P2..P8 01:00, P9 05:00
@@ -409,19 +430,22 @@ void TstForm2::winGoesIntoTheTableAsTheFileHoldsItNow()
             QVERIFY(f.remove());
         } else {
             QVERIFY(f.open(QIODevice::WriteOnly));
-            const QByteArray bytes = serializeHiScore(now);
+            const QByteArray bytes = asciiFile(now);
             f.write(meanwhile == u"cut" ? bytes.left(bytes.size() - 5) : bytes);
         }
     }
     const QByteArray before = readFile();
 
     FakeDialogs dialogs(log_);
-    dialogs.answers = {QStringLiteral("Winner")};
+    dialogs.answers = {QStringLiteral("ผู้ชนะ")};
     QStringList shown;
     dialogs.duringModal = [&](QDialog& window) { shown = texts(static_cast<Form2&>(window).Label3); };
     HiScoreNewEntry(QStringLiteral("00:50 [00:50]"), dialogs, nullptr);
-    QCOMPARE(log_.calls, (QStringList{kPromptStart + QStringLiteral("00:50\nขอชื่อของคุณ:"),
-                                      "modal:Form2"}));
+    const QString prompt = kPromptStart + QStringLiteral("00:50\nขอชื่อของคุณ:");
+    if (saved.isEmpty())
+        QCOMPARE(log_.calls, (QStringList{prompt, kNoLongerEnters, "modal:Form2"}));
+    else
+        QCOMPARE(log_.calls, (QStringList{prompt, "modal:Form2"}));
     const HiScoreRead file = parseHiScore(readFile());
     QVERIFY(file.complete);
     QStringList names;
@@ -430,18 +454,28 @@ void TstForm2::winGoesIntoTheTableAsTheFileHoldsItNow()
     QCOMPARE(shown, names);
     if (saved.isEmpty()) {
         QCOMPARE(readFile(), before);
-        QVERIFY(!names.contains(QStringLiteral("Winner")));
+        QVERIFY(!names.contains(QStringLiteral("ผู้ชนะ")));
         return;
     }
-    // "*": one of the 01:00 times, whose order among themselves the sort does not keep.
+    // "*": one of P2..P8, the 01:00 times, whose order among themselves the sort does not keep;
+    // none twice.
+    const QHash<QString, QByteArray> times{{"P0", "00:30"}, {"A", "00:40"}, {"P1", "00:45"}};
+    QByteArray expected;
+    QStringList rest;
     for (int i = 0; i < kHiScoreEntries; ++i) {
-        if (saved[i] == u"*")
-            QVERIFY2(names[i].startsWith(u'P') && file.table[i].Time == u"01:00", qPrintable(names[i]));
-        else
-            QCOMPARE(names[i], saved[i]);
+        if (saved[i] == u"*") {
+            QVERIFY2(QRegularExpression(QStringLiteral("^P[2-8]$")).match(names[i]).hasMatch(),
+                     qPrintable(names[i]));
+            rest << names[i];
+            expected += record(names[i].toLatin1(), "01:00");
+        } else if (saved[i] == u"ผู้ชนะ") {
+            expected += record(kWinner874, "00:50");
+        } else {
+            expected += record(saved[i].toLatin1(), times.value(saved[i]));
+        }
     }
-    QCOMPARE(file.table[names.indexOf(QStringLiteral("Winner"))].Time, QStringLiteral("00:50"));
-    QCOMPARE(readFile(), serializeHiScore(file.table));
+    QCOMPARE(rest.removeDuplicates(), 0);
+    QCOMPARE(readFile(), expected);
 }
 
 void TstForm2::cancelStoresAnEmptyName()

@@ -1,0 +1,303 @@
+// The shared file lock on the system's own calls: flock() on Unix, LockFileEx() on Windows.
+#include "runtime/filelock.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+enum class Opened { Yes, Again, No };
+enum class Try { Got, Busy, Unsupported };
+
+#ifdef _WIN32
+
+using Handle = HANDLE;
+const Handle kNoHandle = INVALID_HANDLE_VALUE;
+
+// Windows range locks are mandatory: a locked byte cannot be read or written through any other
+// handle. The byte locked lies far past the end of any table, where nothing is ever read or
+// written, so the lock bars other holders of it and nothing else.
+constexpr DWORD kLockedByteHigh = 0x40000000;
+
+// Every sharing mode, so that the lock keeps nobody from reading, writing, or renaming a new
+// table over this one.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+Opened openFile(const std::filesystem::path& path, bool create, Handle& out, bool& made)
+{
+    made = false;
+    out = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        out = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE && create && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        out = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_FILE_EXISTS ? Opened::Again : Opened::No;
+        made = true;
+    }
+    if (out == INVALID_HANDLE_VALUE)
+        return Opened::No;
+    // A directory does not open without backup semantics; a device or a pipe is not a table.
+    if (GetFileType(out) != FILE_TYPE_DISK) {
+        CloseHandle(out);
+        out = INVALID_HANDLE_VALUE;
+        return Opened::No;
+    }
+    return Opened::Yes;
+}
+
+// Takes the lock at once, or with `wait` as soon as other holders let go.
+Try lockFile(Handle h, FileLock::Mode mode, bool wait)
+{
+    OVERLAPPED where{};
+    where.OffsetHigh = kLockedByteHigh;
+    const DWORD flags = (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY)
+        | (mode == FileLock::Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (LockFileEx(h, flags, 0, 1, 0, &where))
+        return Try::Got;
+    const DWORD e = GetLastError();
+    return e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? Try::Busy : Try::Unsupported;
+}
+
+bool fileId(Handle h, BY_HANDLE_FILE_INFORMATION& info)
+{
+    return GetFileInformationByHandle(h, &info) != 0;
+}
+
+bool sameFile(Handle held, const std::filesystem::path& path)
+{
+    const Handle named = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION a{};
+    BY_HANDLE_FILE_INFORMATION b{};
+    const bool same = fileId(held, a) && fileId(named, b)
+        && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh
+        && a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
+void closeFile(Handle h)
+{
+    // Closing alone lets go of the lock only when the system gets round to it.
+    OVERLAPPED where{};
+    where.OffsetHigh = kLockedByteHigh;
+    UnlockFileEx(h, 0, 1, 0, &where);
+    CloseHandle(h);
+}
+
+#else
+
+using Handle = int;
+constexpr Handle kNoHandle = -1;
+
+Opened openFile(const std::filesystem::path& path, bool create, Handle& out, bool& made)
+{
+    made = false;
+    // Never blocks on a named pipe; a regular file does not heed the flag.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    out = ::open(path.c_str(), O_RDWR | kFlags);
+    // Open for reading alone where writing is refused: flock takes any kind of descriptor.
+    if (out < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY))
+        out = ::open(path.c_str(), O_RDONLY | kFlags);
+    if (out < 0 && create && errno == ENOENT) {
+        // Exclusive: never opens another player's file in a sticky directory by way of creating
+        // it, which fs.protected_regular refuses.
+        out = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+        if (out < 0) {
+            if (errno != EEXIST)
+                return Opened::No;
+            // A link to nowhere "exists" for O_EXCL; anything else was made by someone else
+            // just now, and is opened again.
+            struct stat link {};
+            return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) ? Opened::No
+                                                                              : Opened::Again;
+        }
+        made = true;
+    }
+    if (out < 0)
+        return Opened::No;
+    struct stat st {};
+    if (::fstat(out, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(out);
+        out = -1;
+        return Opened::No;
+    }
+    return Opened::Yes;
+}
+
+// Takes the lock at once, or with `wait` as soon as other holders let go.
+Try lockFile(Handle fd, FileLock::Mode mode, bool wait)
+{
+    const int op = (mode == FileLock::Mode::Exclusive ? LOCK_EX : LOCK_SH) | (wait ? 0 : LOCK_NB);
+    for (;;) {
+        if (::flock(fd, op) == 0)
+            return Try::Got;
+        if (errno == EINTR)
+            continue;
+        // ENOLCK, EOPNOTSUPP, EINVAL: a file system that keeps no locks.
+        return errno == EWOULDBLOCK ? Try::Busy : Try::Unsupported;
+    }
+}
+
+bool sameFile(Handle held, const std::filesystem::path& path)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::fstat(held, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev
+        && a.st_ino == b.st_ino;
+}
+
+void closeFile(Handle fd)
+{
+    ::close(fd);
+}
+
+#endif
+
+// Waits in the system's own queue of waiters for the lock, which lets each in as soon as the one
+// before lets go, until `deadline`. The system's waiting calls take no time limit, so the wait
+// runs on a thread of its own; when the wait is given up, that thread keeps the handle (`given`)
+// and closes it, letting go of the lock, as soon as it gets it.
+Try waitForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline, bool& given)
+{
+    struct Wait {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        bool givenUp = false;
+        Try got = Try::Busy;
+    };
+    auto wait = std::make_shared<Wait>();
+    try {
+        std::thread([wait, h, mode] {
+            const Try got = lockFile(h, mode, true);
+            const std::lock_guard<std::mutex> hold(wait->m);
+            if (wait->givenUp) {
+                closeFile(h);
+                return;
+            }
+            wait->done = true;
+            wait->got = got;
+            wait->cv.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        return Try::Busy;
+    }
+    std::unique_lock<std::mutex> hold(wait->m);
+    if (wait->cv.wait_until(hold, deadline, [&] { return wait->done; }))
+        return wait->got;
+    wait->givenUp = true;
+    given = true;
+    return Try::Busy;
+}
+
+// A short pause before the file is opened again.
+constexpr milliseconds kPause{1};
+
+} // namespace
+
+FileLock::~FileLock()
+{
+    unlock();
+}
+
+bool FileLock::locked() const
+{
+#ifdef _WIN32
+    return handle_ != nullptr;
+#else
+    return fd_ >= 0;
+#endif
+}
+
+void FileLock::unlock()
+{
+    // Closing the only handle of this open file releases its lock.
+#ifdef _WIN32
+    if (handle_)
+        closeFile(static_cast<Handle>(handle_));
+    handle_ = nullptr;
+#else
+    if (fd_ >= 0)
+        closeFile(fd_);
+    fd_ = -1;
+#endif
+    made_ = false;
+}
+
+FileLock::Result FileLock::lock(const std::filesystem::path& path, Mode mode, milliseconds wait,
+                                bool create)
+{
+    unlock();
+    const Clock::time_point deadline = Clock::now() + wait;
+    // Pauses before the file is opened again; false once the wait is over.
+    auto waitMore = [&] {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPause);
+        return true;
+    };
+    for (;;) {
+        Handle h = kNoHandle;
+        bool made = false;
+        const Opened opened = openFile(path, create, h, made);
+        if (opened == Opened::No)
+            return Result::NoFile;
+        if (opened == Opened::Again) {
+            if (!waitMore())
+                return Result::TimedOut;
+            continue;
+        }
+        Try got = lockFile(h, mode, false);
+        bool given = false;
+        if (got == Try::Busy && Clock::now() < deadline)
+            got = waitForLock(h, mode, deadline, given);
+        if (got != Try::Got) {
+            if (given)
+                return Result::TimedOut;
+            closeFile(h);
+            // Nothing is left behind that was not there before.
+            if (made) {
+                std::error_code ignored;
+                std::filesystem::remove(path, ignored);
+            }
+            return got == Try::Busy ? Result::TimedOut : Result::Unsupported;
+        }
+        // Another holder may have renamed a new file over this one while this one waited: its
+        // lock guards nothing then, and the file the name leads to now is locked instead.
+        if (sameFile(h, path)) {
+#ifdef _WIN32
+            handle_ = h;
+#else
+            fd_ = h;
+#endif
+            made_ = made;
+            return Result::Locked;
+        }
+        closeFile(h);
+        if (!waitMore())
+            return Result::TimedOut;
+    }
+}
