@@ -2,17 +2,11 @@
 #include "hiscore/form2.h"
 
 #include "hiscore/hiscore_file.h"
+#include "rules/texts.h"
 #include "runtime/dialogs.h"
 
 namespace {
 const QString kTitle = QStringLiteral("Tovrask");
-
-// Said when other copies of the game filled the table with ten faster times while the player
-// typed the name: the win stays out of the hall of fame.
-QString noLongerEntersText()
-{
-    return QStringLiteral("เสียดายจัง มีคนทำเวลาดีกว่าคุณครบสิบคนไปก่อนแล้ว");
-}
 } // namespace
 
 QString hiScoreGameTime(const QString& timeText)
@@ -36,11 +30,7 @@ void HiScoreNewEntry(const QString& timeText, Dialogs& dialogs, QWidget* parent)
     if (entered == HiScoreEntered::NoLongerEnters)
         dialogs.msgBox(parent, noLongerEntersText(), MsgIcon::Information, kTitle);
     if (entered == HiScoreEntered::NotSaved || entered == HiScoreEntered::MaybeDamaged) {
-        const QString kept = entered == HiScoreEntered::NotSaved
-            ? QStringLiteral("ประวัติเดิมยังอยู่ครบเหมือนเดิม")
-            : QStringLiteral("ประวัติเดิมในแฟ้มอาจเสียหาย");
-        dialogs.msgBox(parent,
-                       QStringLiteral("บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้") + u'\n' + kept,
+        dialogs.msgBox(parent, hiScoreNotSavedText(entered == HiScoreEntered::MaybeDamaged),
                        MsgIcon::Information, kTitle);
     }
     LoadHiScore();

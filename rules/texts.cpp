@@ -115,6 +115,18 @@ QString takenBackText(const QStringList& names, int piece)
     return QStringLiteral("เอาคืน: %1").arg(names.value(piece));
 }
 
+QString noLongerEntersText()
+{
+    return QStringLiteral("เสียดายจัง มีคนทำเวลาดีกว่าคุณครบสิบคนไปก่อนแล้ว");
+}
+
+QString hiScoreNotSavedText(bool maybeDamaged)
+{
+    return QStringLiteral("บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้") + u'\n'
+        + (maybeDamaged ? QStringLiteral("ประวัติเดิมในแฟ้มอาจเสียหาย")
+                        : QStringLiteral("ประวัติเดิมยังอยู่ครบเหมือนเดิม"));
+}
+
 QString reviewMenuText()
 {
     return QStringLiteral("ทบทวนเกม...");

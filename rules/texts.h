@@ -56,6 +56,12 @@ QString spokenAsOne(const QString& first, const QString& second);
 // A piece taken back off the board by its key, back to the palette: "เอาคืน: Bram".
 QString takenBackText(const QStringList& names, int piece);
 
+// The hall of fame could not take a win. Other copies of the game filled the table with ten
+// faster times while the player typed the name: the win stays out.
+QString noLongerEntersText();
+// The table could not be saved; the old one is whole, or may be damaged.
+QString hiScoreNotSavedText(bool maybeDamaged);
+
 // The texts of the review window: its menu item, its title, its frame, its button.
 QString reviewMenuText();  // "ทบทวนเกม..."
 QString reviewTitleText(); // "ทบทวนเกม"
