@@ -23,14 +23,14 @@ int displayBase()
 {
     bool ok = false;
     const int base = qEnvironmentVariableIntValue("TOVRASK_E2E_DISPLAY_BASE", &ok);
-    return ok ? base : 64;
+    return ok ? base : 100;
 }
 
 int displayCount()
 {
     bool ok = false;
     const int count = qEnvironmentVariableIntValue("TOVRASK_E2E_DISPLAY_COUNT", &ok);
-    return ok && count > 0 ? count : 6;
+    return ok && count > 0 ? count : 24;
 }
 
 void pause(int ms)
@@ -99,7 +99,7 @@ bool Desktop::start(QString* error)
     // Other runs may hold every number for a moment: try the range again for a while.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 30000) {
+    while (clock.elapsed() < 120000) {
         for (int n = base; n < base + count; ++n) {
             if (startServer(n, &why)) {
                 display_ = QStringLiteral(":%1").arg(n);
