@@ -319,8 +319,9 @@ void TstAnalysis::playedLinesAreTheScoredOnes()
 
 void TstAnalysis::referenceFiguresAgreeWithToolAndReadme()
 {
-    // The tool plays the reference strategy game by game against every code; the review's
-    // figures, worked out over the whole tree at once, agree with it, and so does the README.
+    // The tool plays the reference strategy game by game against every code, with a scorer and
+    // a search of its own; the review's figures, worked out over the whole tree at once by the
+    // game's analysis, agree with it, and so does the README.
     QProcess tool;
     tool.start(QStringLiteral(TOVRASK_REFERENCE_TOOL), QStringList());
     QVERIFY(tool.waitForFinished(60000));
