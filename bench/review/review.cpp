@@ -1,12 +1,13 @@
 // How long the review of an eight-line game takes from the menu command to a painted window, in
 // a fresh process with the main window already up, as in the game: the first review of a run
-// (which tabulates the scores of every pair of codes and plays the reference strategy once),
-// its parts, and later reviews. The floor is the hall-of-fame window, built and painted the same
-// way (`--floor`, in a process of its own so that it is as cold as the first review).
+// (which also reads the saved optimal strategy), its parts, and later reviews. The floor is the
+// hall-of-fame window, built and painted the same way (`--floor`, in a process of its own so that
+// it is as cold as the first review).
 //
 //   bench_review [--floor] [--repeats N]
 #include "bench/support/stats.h"
 #include "rules/analysis.h"
+#include "rules/optimum.h"
 #include "game/form1.h"
 #include "game/review.h"
 #include "hiscore/form2.h"
@@ -22,14 +23,14 @@ namespace {
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 // Eight lines that never find 6701: some possible, some ruled out.
+const Code kSecret{6, 7, 0, 1};
 std::vector<PlayedLine> eightLines()
 {
-    const Code secret{6, 7, 0, 1};
     const std::vector<Code> guesses{{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 2, 4}, {1, 0, 6, 7},
                                     {7, 6, 1, 0}, {6, 7, 1, 0}, {1, 6, 7, 0}, {7, 0, 6, 1}};
     std::vector<PlayedLine> lines;
     for (const Code& g : guesses)
-        lines.push_back({static_cast<int>(lines.size()) + 1, g, scoreGuess(g, secret)});
+        lines.push_back({static_cast<int>(lines.size()) + 1, g, scoreGuess(g, kSecret)});
     return lines;
 }
 
@@ -37,7 +38,7 @@ std::vector<PlayedLine> eightLines()
 // and painted once.
 void openReview(const std::vector<PlayedLine>& lines, const QStringList& names)
 {
-    ReviewWindow window(reviewGame(lines), names);
+    ReviewWindow window(reviewGame(lines, kSecret), names);
     window.show();
     window.grab();
 }
@@ -81,10 +82,14 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    // The first review of a run, part by part: the analysis (with the score table), the
-    // reference strategy's figures, the window.
+    // The first review of a run, part by part: the lines the saved optimal strategy takes for
+    // the code (read from its file on first use), the rest of the analysis (each line's best
+    // guess), the reference strategy's figures, the window.
     t.start();
-    const GameReview review = reviewGame(lines);
+    const int par = optimumLines(kSecret);
+    const double optimum = msSince(t);
+    t.restart();
+    const GameReview review = reviewGame(lines, kSecret);
     const double analysis = msSince(t);
     t.restart();
     const StrategyFigures& figures = referenceFigures();
@@ -96,7 +101,8 @@ int main(int argc, char* argv[])
         window.grab();
     }
     const double window = msSince(t);
-    bench::printRow("review_first", bench::summarise({analysis + reference + window}));
+    bench::printRow("review_first", bench::summarise({optimum + analysis + reference + window}));
+    bench::printRow("review_optimum_first", bench::summarise({optimum}));
     bench::printRow("review_analysis_first", bench::summarise({analysis}));
     bench::printRow("review_reference_first", bench::summarise({reference}));
     bench::printRow("review_window_first", bench::summarise({window}));
@@ -108,9 +114,9 @@ int main(int argc, char* argv[])
         openReview(lines, names);
         warm.push_back(msSince(t));
         t.restart();
-        const GameReview again = reviewGame(lines);
+        const GameReview again = reviewGame(lines, kSecret);
         warmAnalysis.push_back(msSince(t));
-        if (again.lines.size() != lines.size() || figures.games != kCodes)
+        if (again.lines.size() != lines.size() || figures.games != kCodes || par < 1)
             return 1;
     }
     bench::printRow("review_warm", bench::summarise(warm));
