@@ -4,7 +4,7 @@
 #include "rules/analysis.h"
 
 // The optimal strategy found and proven by tools/optimum, as saved in rules/optimum.txt.
-inline constexpr int kOptimumTotalLines = 7888;  // over every code
-inline constexpr int kOptimumWorstLines = 7;
+inline constexpr int kOptimumTotalLines = 7817;  // over every code
+inline constexpr int kOptimumWorstLines = 6;
 // The lines the saved optimal strategy takes to find this code (1..kOptimumWorstLines).
 int optimumLines(const Code& secret);

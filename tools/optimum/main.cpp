@@ -3,18 +3,30 @@
 // that no strategy finds every code within five lines. Writes the strategy as a text file.
 //
 //   optimum [--threads N] [--greedy] [--out FILE]
+//   optimum --check
 //
-// --greedy writes the quick strategy that seeds the search, without the search.
+// --greedy writes the quick strategy that seeds the search, without the search. --check holds
+// the search to a plain one that tries every guess, on small sets, and says if they agree.
 //
-// The search: cost(S) is the fewest lines, summed over the codes of S, that finding any code of
-// S takes from here (this line counted). cost(S) = |S| + min over guesses g of the sum of cost()
-// over the sets each answer to g leaves (the winning answer leaves nothing to pay). A set of m
-// codes costs at least what a tree pays in which each guess finds at most one code and has at
-// most 13 answers other than the win: that bound prunes a guess as soon as its answers' bounds,
-// plus what is already known of its answers' exact costs, reach the best guess so far. Guesses
-// that the earlier guesses' symmetries make alike are tried once (pieces in no earlier guess are
-// interchangeable; cell permutations go with relabellings that fix every earlier guess), as are
-// guesses that split the set into the same parts.
+// The search: cost(S) is the fewest lines, summed over the codes of S, that finding every code
+// of S takes from here (this line counted), with the lines left. cost(S) = |S| + the least,
+// over every guess g (a code of S or not), of the sum of cost() over the sets that g's answers
+// leave (the winning answer leaves nothing to pay). It is a depth-first branch and bound:
+// - a set of m codes costs at least what a tree pays in which each guess finds at most one code
+//   and has at most 13 answers other than the win (the most any guess gets), line by line;
+// - a guess on S is bounded by |S| plus that bound of each of its answers' sets; before any of
+//   those sets is searched, the larger ones are bounded one guess further (the least, over every
+//   next guess, of its own such bound); then they are searched largest first, each with what is
+//   left of the best guess's cost so far, and the guess is dropped as soon as the sum reaches it;
+// - guesses that the earlier guesses' symmetries make alike are tried once: pieces in no earlier
+//   guess are interchangeable, and cell permutations go with relabellings of the pieces that fix
+//   every earlier guess; so are guesses that split the set into the same parts, and a guess that
+//   splits nothing is never tried;
+// - every first guess is alike, so the search starts from 0123; each of its answers is a search
+//   of its own, and threads take its second guesses in turn.
+// Nothing is left out that could do better, so the cost found is the least there is. Where
+// guesses cost the same, the strategy keeps the one the search tries first: the best bound,
+// then a code still possible, then the most answers, then the order of their splits.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -23,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -104,6 +117,9 @@ void makeBounds()
 }
 
 int bound(size_t m, int linesLeft) { return lowerBound[linesLeft][m]; }
+
+// A sum of costs that stays at kInf once a part of it cannot be done.
+int plus(int a, int b) { return std::min(kInf, a + b); }
 
 // ---- symmetry ----------------------------------------------------------------------------
 
@@ -198,6 +214,7 @@ struct Candidate {
     int lower;    // |S| plus the bounds of its answers' sets
     int parts;
     const std::uint8_t* keys; // the answer of each code of S
+    bool mayWin = false;      // the guess is a code of S
 };
 
 struct MemoKey {
@@ -243,6 +260,12 @@ public:
         }
         if (floor0 >= budget)
             return floor0;
+        if (n == 2) {
+            // The lower code: found at once, or the other one on the next line.
+            if (guess)
+                *guess = s[0];
+            return floor0;
+        }
         ++stats.nodes;
         const bool remember = n >= 3 && n <= kMemoLargest;
         int known = floor0;
@@ -307,18 +330,51 @@ public:
         for (int k = 0; k < kKeys; ++k)
             if (k != kWin && !parts[k].empty())
                 order[count++] = k;
-        std::sort(order.begin(), order.begin() + count,
-                  [&](int a, int b) { return parts[a].size() > parts[b].size(); });
+        std::stable_sort(order.begin(), order.begin() + count,
+                         [&](int a, int b) { return parts[a].size() > parts[b].size(); });
         int total = c.lower;
         path.push_back(c.guess);
+        // First what one more guess is sure to cost on each larger answer: most guesses that
+        // lose, lose there, before any answer is searched through.
+        std::array<int, kKeys> floors;
+        for (int i = 0; i < count; ++i) {
+            const Set& part = parts[order[i]];
+            floors[i] = bound(part.size(), linesLeft - 1);
+            if (part.size() >= kLookAhead && total < best) {
+                const int ahead = oneGuessBound(part, linesLeft - 1, path);
+                total += ahead - floors[i];
+                floors[i] = ahead;
+            }
+        }
         for (int i = 0; i < count && total < best; ++i) {
             const Set& part = parts[order[i]];
-            const int floor = bound(part.size(), linesLeft - 1);
-            const int cost = solve(part, linesLeft - 1, best - (total - floor), path);
-            total += cost - floor;
+            const int cost = solve(part, linesLeft - 1, best - (total - floors[i]), path);
+            total += cost - floors[i];
         }
         path.pop_back();
         return total;
+    }
+
+    // The least that S costs whatever the next guess: |S| plus the bounds of its answers' sets,
+    // for the guess that makes that least.
+    int oneGuessBound(const Set& s, int linesLeft, const std::vector<int>& path)
+    {
+        const size_t n = s.size();
+        if (bound(n, linesLeft) >= kInf)
+            return kInf;
+        int least = kInf;
+        for (int g : guessesAfter(path)) {
+            const std::uint8_t* r = row(g);
+            std::array<int, kKeys> counts{};
+            for (size_t i = 0; i < n; ++i)
+                ++counts[r[s[i]]];
+            int lower = static_cast<int>(n);
+            for (int key = 0; key < kKeys; ++key)
+                if (counts[key] && key != kWin)
+                    lower = plus(lower, counts[key] == static_cast<int>(n) ? kInf : bound(counts[key], linesLeft - 1));
+            least = std::min(least, lower);
+        }
+        return std::max(least, bound(n, linesLeft));
     }
 
     static void split(const Set& s, const Candidate& c, std::array<Set, kKeys>& parts)
@@ -327,13 +383,14 @@ public:
             parts[c.keys[i]].push_back(s[i]);
     }
 
-    // Every guess worth trying on S, one of each symmetry class and of each split, best bound
-    // first; `keys` holds their answers.
+    // Every guess worth trying on S, one of each symmetry class and of each split; `keys` holds
+    // their answers. In the order the search tries them, which decides between guesses that
+    // cost the same: the best bound first, then a guess of S, then the most answers.
     void candidates(const Set& s, int linesLeft, const std::vector<int>& path,
                     std::vector<std::uint8_t>& keys, std::vector<Candidate>& out)
     {
         const size_t n = s.size();
-        const std::vector<int> guesses = distinctGuesses(path);
+        const std::vector<int>& guesses = guessesAfter(path);
         keys.resize(guesses.size() * n);
         out.clear();
         for (size_t gi = 0; gi < guesses.size(); ++gi) {
@@ -353,15 +410,18 @@ public:
                     continue;
                 if (counts[key] == static_cast<int>(n))
                     useless = true; // learns nothing
-                lower += bound(counts[key], linesLeft - 1);
+                lower = plus(lower, bound(counts[key], linesLeft - 1));
             }
             if (useless || lower >= kInf)
                 continue;
-            out.push_back({g, lower, parts, k});
+            out.push_back({g, lower, parts, k, counts[kWin] > 0});
         }
         std::sort(out.begin(), out.end(), [n](const Candidate& a, const Candidate& b) {
             if (a.lower != b.lower)
                 return a.lower < b.lower;
+            // A guess that may win goes first, as the game's reference strategy would have it.
+            if (a.mayWin != b.mayWin)
+                return a.mayWin;
             if (a.parts != b.parts)
                 return a.parts > b.parts;
             return std::memcmp(a.keys, b.keys, n) < 0;
@@ -374,6 +434,22 @@ public:
     }
 
 private:
+    // distinctGuesses(path), kept for the sets that follow the same guesses, one path a length.
+    const std::vector<int>& guessesAfter(const std::vector<int>& path)
+    {
+        if (guessCache_.size() <= path.size())
+            guessCache_.resize(path.size() + 1);
+        auto& [cachedPath, guesses] = guessCache_[path.size()];
+        if (guesses.empty() || cachedPath != path) {
+            cachedPath = path;
+            guesses = distinctGuesses(path);
+        }
+        return guesses;
+    }
+
+    // Answers' sets at least this large are bounded a guess ahead before any is searched.
+    static constexpr size_t kLookAhead = 8;
+    std::vector<std::pair<std::vector<int>, std::vector<int>>> guessCache_; // by path length
     static constexpr size_t kMemoLargest = 120;
     static constexpr size_t kMemoEntries = 4'000'000;
     std::unordered_map<MemoKey, MemoEntry, MemoHash> memo_;
@@ -402,8 +478,8 @@ std::unique_ptr<Node> build(Searcher& searcher, const Set& s, int linesLeft, std
     return node;
 }
 
-// A quick strategy: at each set the guess with the best bound, then the most parts, then one of
-// the set; the search starts from its cost.
+// A quick strategy: at each set the guess the search would try first; the search starts from
+// its cost.
 std::unique_ptr<Node> greedy(const Set& s, int linesLeft, std::vector<int>& path, int& cost)
 {
     auto node = std::make_unique<Node>();
@@ -417,14 +493,6 @@ std::unique_ptr<Node> greedy(const Set& s, int linesLeft, std::vector<int>& path
     std::vector<Candidate> cands;
     scratch.candidates(s, linesLeft, path, keys, cands);
     const Candidate* pick = &cands.front();
-    for (const Candidate& c : cands) {
-        if (c.lower != pick->lower || c.parts != pick->parts)
-            break;
-        if (std::count(c.keys, c.keys + s.size(), kWin)) {
-            pick = &c;
-            break;
-        }
-    }
     node->guess = pick->guess;
     std::array<Set, kKeys> parts;
     Searcher::split(s, *pick, parts);
@@ -509,6 +577,80 @@ bool feasible(const Set& s, int linesLeft, std::vector<int>& path, Searcher& scr
     return false;
 }
 
+// The cost of S the slow way, for --check: every guess tried, with no bound but the best guess
+// so far, no symmetry, each set once.
+int plainCost(const Set& s, int linesLeft, std::map<std::pair<int, Set>, int>& seen)
+{
+    if (s.empty())
+        return 0;
+    if (linesLeft == 0)
+        return kInf;
+    if (s.size() == 1)
+        return 1;
+    const auto key = std::make_pair(linesLeft, s);
+    if (const auto it = seen.find(key); it != seen.end())
+        return it->second;
+    int best = kInf;
+    for (int g = 0; g < kCodes; ++g) {
+        std::array<Set, kKeys> parts;
+        for (std::uint16_t c : s)
+            parts[row(g)[c]].push_back(c);
+        if (parts[row(g)[s[0]]].size() == s.size() && row(g)[s[0]] != kWin)
+            continue; // learns nothing: the same set, a line later
+        long total = static_cast<long>(s.size());
+        for (int k = 0; k < kKeys && total < best; ++k)
+            if (k != kWin)
+                total += plainCost(parts[k], linesLeft - 1, seen);
+        best = static_cast<int>(std::min<long>(best, total));
+    }
+    seen[key] = best;
+    return best;
+}
+
+// --check: the search against plainCost() on sets of up to ten codes that a few random
+// guesses leave, with few and many lines left; true if they all agree.
+bool selfCheck()
+{
+    std::uint64_t random = 88172645463325252ull;
+    auto next = [&random](int below) {
+        random ^= random << 13, random ^= random >> 7, random ^= random << 17;
+        return static_cast<int>(random % static_cast<std::uint64_t>(below));
+    };
+    int checked = 0, wrong = 0;
+    while (checked < 200) {
+        std::vector<int> path;
+        const int secret = next(kCodes);
+        Set s;
+        const int lines = 2 + next(2);
+        for (int i = 0; i < lines; ++i)
+            path.push_back(i == 0 ? 0 : next(kCodes));
+        for (int c = 0; c < kCodes; ++c) {
+            bool agrees = true;
+            for (int g : path)
+                agrees = agrees && row(g)[c] == row(g)[secret];
+            if (agrees)
+                s.push_back(static_cast<std::uint16_t>(c));
+        }
+        if (s.size() < 3 || s.size() > 10)
+            continue;
+        const int linesLeft = 2 + checked % 3;
+        std::map<std::pair<int, Set>, int> seen;
+        const int plain = plainCost(s, linesLeft, seen);
+        Searcher searcher;
+        const int found = searcher.solve(s, linesLeft, kInf, path);
+        // Below a budget the search either finds the cost or proves the budget too low.
+        const int tight = searcher.solve(s, linesLeft, plain, path);
+        const bool ok = found == plain && (plain >= kInf || tight >= plain);
+        if (!ok)
+            std::printf("%zu codes, %d lines left: the search says %d, every guess tried %d\n",
+                        s.size(), linesLeft, found, plain);
+        wrong += !ok;
+        ++checked;
+    }
+    std::printf("checked %d sets against a search of every guess: %d disagree\n", checked, wrong);
+    return wrong == 0;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point t)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -520,6 +662,7 @@ int main(int argc, char** argv)
 {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool greedyOnly = false;
+    bool check = false;
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -527,16 +670,20 @@ int main(int argc, char** argv)
             threads = std::max(1, std::atoi(argv[++i]));
         else if (a == "--greedy")
             greedyOnly = true;
+        else if (a == "--check")
+            check = true;
         else if (a == "--out" && i + 1 < argc)
             out = argv[++i];
         else {
-            std::fprintf(stderr, "usage: optimum [--threads N] [--greedy] [--out FILE]\n");
+            std::fprintf(stderr, "usage: optimum [--threads N] [--greedy] [--out FILE] | --check\n");
             return 2;
         }
     }
     const auto start = std::chrono::steady_clock::now();
     makeTables();
     makeBounds();
+    if (check)
+        return selfCheck() ? 0 : 1;
 
     // Every first guess is the same as any other up to the symmetries: 0123.
     std::vector<int> path;
@@ -574,7 +721,9 @@ int main(int argc, char** argv)
     bool withinFive = true;
     if (!greedyOnly) {
         // Tasks: each answer to the first guess with each second guess worth trying on it,
-        // largest sets first, best bound first; threads take them in turn.
+        // largest sets first, best bound first; threads take them in turn. Each answer keeps
+        // its best cost with the first task (in this order) that reaches it, so that the
+        // strategy written does not depend on which thread was quicker.
         struct Task {
             int key;
             int guess;
@@ -595,6 +744,16 @@ int main(int argc, char** argv)
         });
         std::printf("%zu second guesses to try over %zu answers, %d threads\n", tasks.size(),
                     keys.size(), threads);
+        // cost << 20 | task, for each answer; the quick strategy's cost comes with no task.
+        constexpr std::int64_t kNoTask = (1 << 20) - 1;
+        std::vector<std::atomic<std::int64_t>> record(kKeys);
+        for (int k : keys)
+            record[k] = static_cast<std::int64_t>(bestCost[k]) << 20 | kNoTask;
+        // The cost task t must come under to be recorded.
+        auto toBeat = [&](int key, std::int64_t t) {
+            const std::int64_t r = record[key];
+            return static_cast<int>(r >> 20) + (t < (r & kNoTask) ? 1 : 0);
+        };
         std::atomic<size_t> next{0};
         std::mutex lock;
         std::atomic<long> nodes{0};
@@ -603,52 +762,81 @@ int main(int argc, char** argv)
             for (size_t t; (t = next.fetch_add(1)) < tasks.size();) {
                 const Task& task = tasks[t];
                 const Set& s = parts[task.key];
-                if (task.lower >= bestCost[task.key])
+                const std::int64_t at = static_cast<std::int64_t>(t);
+                if (task.lower >= toBeat(task.key, at))
                     continue;
                 std::vector<int> p = rootPath;
-                std::vector<std::uint8_t> kk(s.size());
+                std::vector<std::uint8_t> answers(s.size());
                 for (size_t i = 0; i < s.size(); ++i)
-                    kk[i] = row(task.guess)[s[i]];
-                int partsCount = 0;
-                const Candidate c{task.guess, task.lower, partsCount, kk.data()};
-                const int cost = searcher.tryGuess(s, kMaxLines - 1, c, bestCost[task.key], p);
-                if (cost < bestCost[task.key]) {
-                    // Its answers' sets are solved and remembered: write the strategy down.
-                    auto node = std::make_unique<Node>();
-                    node->guess = task.guess;
-                    std::array<Set, kKeys> sub;
-                    Searcher::split(s, c, sub);
-                    p.push_back(task.guess);
-                    int check = static_cast<int>(s.size());
-                    for (int k = 0; k < kKeys; ++k) {
-                        if (k != kWin && !sub[k].empty()) {
-                            node->children.emplace_back(k, build(searcher, sub[k], kMaxLines - 2, p));
-                            check += searcher.solve(sub[k], kMaxLines - 2, kInf, p);
-                        }
-                    }
-                    if (check != cost) {
-                        std::fprintf(stderr, "the strategy written costs %d, not %d\n", check, cost);
-                        std::abort();
-                    }
+                    answers[i] = row(task.guess)[s[i]];
+                const Candidate c{task.guess, task.lower, 0, answers.data()};
+                const int cost = searcher.tryGuess(s, kMaxLines - 1, c, toBeat(task.key, at), p);
+                if (cost >= toBeat(task.key, at))
+                    continue;
+                const std::int64_t mine = static_cast<std::int64_t>(cost) << 20 | at;
+                bool recorded = false;
+                for (std::int64_t r = record[task.key];
+                     mine < r && !(recorded = record[task.key].compare_exchange_weak(r, mine));)
+                    ;
+                if (recorded) {
                     std::lock_guard<std::mutex> g(lock);
-                    if (cost < bestCost[task.key]) {
-                        bestCost[task.key] = cost;
-                        best[task.key] = std::move(node);
-                        std::printf("  answer r%dy%d (%zu codes): %d lines, %.0f s\n", task.key / 5,
-                                    task.key % 5 - task.key / 5, s.size(), cost, secondsSince(start));
-                        std::fflush(stdout);
-                    }
+                    std::printf("  answer r%dy%d (%zu codes), guess %s: %d lines (at %.1f s)\n",
+                                task.key / 5, task.key % 5 - task.key / 5, s.size(),
+                                codeText(task.guess).c_str(), cost, secondsSince(start));
+                    std::fflush(stdout);
                 }
             }
             nodes += searcher.stats.nodes;
         };
-        std::vector<std::thread> pool;
-        for (int i = 0; i < threads; ++i)
-            pool.emplace_back(work);
-        for (auto& t : pool)
-            t.join();
-        proven = true;
+        {
+            std::vector<std::thread> pool;
+            for (int i = 0; i < threads; ++i)
+                pool.emplace_back(work);
+            for (auto& t : pool)
+                t.join();
+        }
         std::printf("search done: %.1f s, %ld sets searched\n", secondsSince(start), nodes.load());
+
+        // The strategy written down: for each answer the second guess recorded, and below it
+        // what a fresh search finds, one answer to a thread.
+        std::atomic<size_t> nextKey{0};
+        auto write = [&] {
+            for (size_t i; (i = nextKey.fetch_add(1)) < keys.size();) {
+                const int key = keys[i];
+                // Some second guess is the quick strategy's, and reaches at least its cost.
+                const Task& task = tasks.at(static_cast<size_t>(record[key] & kNoTask));
+                Searcher searcher;
+                std::vector<int> p = rootPath;
+                auto node = std::make_unique<Node>();
+                node->guess = task.guess;
+                std::array<Set, kKeys> sub;
+                for (std::uint16_t c : parts[key])
+                    sub[row(task.guess)[c]].push_back(c);
+                p.push_back(task.guess);
+                int cost = static_cast<int>(parts[key].size());
+                for (int k = 0; k < kKeys; ++k) {
+                    if (k != kWin && !sub[k].empty()) {
+                        node->children.emplace_back(k, build(searcher, sub[k], kMaxLines - 2, p));
+                        cost += searcher.solve(sub[k], kMaxLines - 2, kInf, p);
+                    }
+                }
+                if (cost != static_cast<int>(record[key] >> 20)) {
+                    std::fprintf(stderr, "the strategy written costs %d, not %d\n", cost,
+                                 static_cast<int>(record[key] >> 20));
+                    std::abort();
+                }
+                best[key] = std::move(node);
+            }
+        };
+        {
+            std::vector<std::thread> pool;
+            for (int i = 0; i < threads; ++i)
+                pool.emplace_back(write);
+            for (auto& t : pool)
+                t.join();
+        }
+        proven = true;
+        std::printf("strategy written down: %.1f s\n", secondsSince(start));
 
         // No strategy finds every code within five lines: the first guess is alike for all.
         Searcher scratch;
@@ -692,14 +880,16 @@ int main(int argc, char** argv)
             std::perror(out.c_str());
             return 1;
         }
-        std::fprintf(f, "# The strategy that finds a code in the fewest lines on average, made by "
-                        "tools/optimum\n");
+        std::fprintf(f, "# The strategy that finds a code in the fewest lines on average over all "
+                        "1,680 codes, always\n# within eight lines, written by tools/optimum.\n");
         if (proven)
-            std::fprintf(f, "# (a complete branch and bound: no strategy takes fewer lines over "
-                            "all codes%s).\n",
-                         withinFive ? "" : "; none finds every code within five lines");
+            std::fprintf(f, "# Its complete branch and bound proves that no strategy takes fewer "
+                            "lines in all%s.\n",
+                         withinFive ? "" : ",\n# and that none finds every code within five lines");
         else
-            std::fprintf(f, "# with --greedy: a quick strategy, not proven the best.\n");
+            std::fprintf(f, "# With --greedy: a quick strategy, not proven the best.\n");
+        std::fprintf(f, "# Where guesses cost the same, it keeps the one its search tries first "
+                        "(tools/optimum\n# says which).\n");
         std::fprintf(f, "# total %ld lines over %d codes, average %.4f, worst %d\n", total, kCodes,
                      static_cast<double>(total) / kCodes, worst);
         std::fprintf(f, "# codes found on line 1..%d:", worst);
