@@ -35,19 +35,26 @@ std::vector<PlayedLine> eightLines()
 }
 
 // What the menu command does, without the modal loop: the review worked out, the window built
-// and painted once.
-void openReview(const std::vector<PlayedLine>& lines, const QStringList& names)
+// and painted once. Returns how long that took: the window is closed afterwards, untimed, as a
+// player closes it.
+double timeReview(const std::vector<PlayedLine>& lines, const QStringList& names)
 {
+    QElapsedTimer t;
+    t.start();
     ReviewWindow window(reviewGame(lines, kSecret), names);
     window.show();
     window.grab();
+    return msSince(t);
 }
 
-void openHallOfFame()
+double timeHallOfFame()
 {
+    QElapsedTimer t;
+    t.start();
     Form2 window;
     window.show();
     window.grab();
+    return msSince(t);
 }
 
 } // namespace
@@ -67,17 +74,11 @@ int main(int argc, char* argv[])
     const QStringList names = fixture.form.pieceNames();
     const std::vector<PlayedLine> lines = eightLines();
 
-    QElapsedTimer t;
     if (floor) {
-        t.start();
-        openHallOfFame();
-        bench::printRow("hall_first", bench::summarise({msSince(t)}));
+        bench::printRow("hall_first", bench::summarise({timeHallOfFame()}));
         std::vector<double> warm;
-        for (int i = 0; i < repeats; ++i) {
-            t.restart();
-            openHallOfFame();
-            warm.push_back(msSince(t));
-        }
+        for (int i = 0; i < repeats; ++i)
+            warm.push_back(timeHallOfFame());
         bench::printRow("hall_warm", bench::summarise(warm));
         return 0;
     }
@@ -85,6 +86,7 @@ int main(int argc, char* argv[])
     // The first review of a run, part by part: the lines the saved optimal strategy takes for
     // the code (read from its file on first use), the rest of the analysis (each line's best
     // guess), the reference strategy's figures, the window.
+    QElapsedTimer t;
     t.start();
     const int par = optimumLines(kSecret);
     const double optimum = msSince(t);
@@ -95,12 +97,13 @@ int main(int argc, char* argv[])
     const StrategyFigures& figures = referenceFigures();
     const double reference = msSince(t);
     t.restart();
+    double window = 0;
     {
-        ReviewWindow window(review, names);
-        window.show();
-        window.grab();
+        ReviewWindow first(review, names);
+        first.show();
+        first.grab();
+        window = msSince(t);
     }
-    const double window = msSince(t);
     bench::printRow("review_first", bench::summarise({optimum + analysis + reference + window}));
     bench::printRow("review_optimum_first", bench::summarise({optimum}));
     bench::printRow("review_analysis_first", bench::summarise({analysis}));
@@ -110,9 +113,7 @@ int main(int argc, char* argv[])
     std::vector<double> warm;
     std::vector<double> warmAnalysis;
     for (int i = 0; i < repeats; ++i) {
-        t.restart();
-        openReview(lines, names);
-        warm.push_back(msSince(t));
+        warm.push_back(timeReview(lines, names));
         t.restart();
         const GameReview again = reviewGame(lines, kSecret);
         warmAnalysis.push_back(msSince(t));
