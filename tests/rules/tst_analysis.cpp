@@ -208,7 +208,7 @@ void TstAnalysis::countsAfterEachLine()
             before.push_back(::codeIndex(c));
         const BestGuess best = bestGuess(before);
         QVERIFY2(row.bestGuess == best.guess, where);
-        const Code& bestCode = everyCodeByHand()[best.guess];
+        const Code bestCode = everyCodeByHand()[best.guess];
         const bool bestPossible = std::find(possibleBefore.begin(), possibleBefore.end(), bestCode)
             != possibleBefore.end();
         QVERIFY2(row.asGood == (worstByHand(possibleBefore, guesses[n]) == fewest
