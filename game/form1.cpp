@@ -84,7 +84,7 @@ void Form1::mnuOptionItem_Click(int index)
 void Form1::mnuGameReview_Click()
 {
     if (!state_.bPlaying && mnuGameReview->isEnabled())
-        ShowReview(dialogs_, this, playedLines(state_), vColorName);
+        ShowReview(dialogs_, this, playedLines(state_), state_.nSecret, vColorName);
 }
 
 void Form1::newGame()

@@ -20,14 +20,16 @@
 
 namespace {
 
-// In twips, as the other windows: the rows stand 690 apart in the frame, room for eight.
+// In twips, as the other windows: a line of headings, then the rows 690 apart in the frame,
+// room for eight.
+constexpr int kHeadingY = 270;
 constexpr int kRowX = 90;
-constexpr int kRowY = 270;
+constexpr int kRowY = 525;
 constexpr int kRowStep = 690;
-constexpr int kRowWidth = 6450;
+constexpr int kRowWidth = 9420;
 constexpr int kRowHeight = 660;
 // Within a row: a column of 690 for each piece, its picture over its name; the pegs 180 apart
-// as on the board; then the counts.
+// as on the board; then the counts; then the best guess, its pieces as the line's own.
 constexpr int kPieceX = 360;
 constexpr int kPieceStep = 690;
 constexpr int kPieceSize = 420;
@@ -35,6 +37,10 @@ constexpr int kPegX = 3180;
 constexpr int kPegStep = 180;
 constexpr int kPegSize = 135;
 constexpr int kTextX = 3960;
+constexpr int kTryX = 6600;
+// A line stands between a row's own part and its best guess.
+constexpr int kDividerX = 6510;
+constexpr int kTryWidth = kPieceStep * kCells;
 
 // A row is one item of a list to assistive technology, named with all it shows. Its labels and
 // pictures say nothing more, so it stands alone: a screen reader reads the row once, and the
@@ -67,9 +73,42 @@ PictureBox* placePicture(QWidget* parent, const QString& name, const QRect& geom
     return box;
 }
 
+// Four pieces in their columns from `x`, each picture over its name in the small font.
+void placePieces(QWidget* row, const QString& prefix, int x, const Code& pieces,
+                 const QStringList& names, const ReviewPictures& pictures,
+                 std::array<PictureBox*, kCells>& picture, std::array<QLabel*, kCells>& label)
+{
+    QFont small = row->font();
+    small.setPixelSize(9);
+    for (int i = 0; i < kCells; ++i) {
+        const int piece = pieces[i];
+        const int left = x + kPieceStep * i;
+        const QString n = QString::number(i);
+        picture[i] = placePicture(row, QStringLiteral("pic") + prefix + n,
+                                  twips::rect(left + 135, 30, kPieceSize, kPieceSize),
+                                  pictures.portrait[piece]);
+        picture[i]->setAccessibleName(names.value(piece));
+        label[i] = placeLabel(row, QStringLiteral("lbl") + prefix + n,
+                              twips::rect(left, 465, kPieceStep, 180),
+                              Qt::AlignHCenter | Qt::AlignVCenter, names.value(piece));
+        label[i]->setFont(small);
+    }
+}
+
 } // namespace
 
-ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names, QWidget* parent)
+ReviewPictures ReviewPictures::load()
+{
+    ReviewPictures p;
+    for (int piece = 0; piece < kPieces; ++piece)
+        p.portrait[piece] = LoadResPicture(res::kPortraitFirst + piece);
+    p.redPeg = LoadResPicture(res::kRedPeg);
+    p.yellowPeg = LoadResPicture(res::kYellowPeg);
+    return p;
+}
+
+ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names,
+                     const ReviewPictures& pictures, QWidget* parent)
     : QFrame(parent)
 {
     installAccessibleFactory(reviewRowAccessible);
@@ -80,28 +119,13 @@ ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names, QWidget
 
     lblLine = placeLabel(this, QStringLiteral("lblLine"), twips::rect(30, 90, 270, 420),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(played.line));
-    QFont small = font();
-    small.setPixelSize(9);
-    for (int i = 0; i < kCells; ++i) {
-        const int piece = played.guess[i];
-        const int x = kPieceX + kPieceStep * i;
-        const QString n = QString::number(i);
-        picPiece[i] = placePicture(this, QStringLiteral("picPiece") + n,
-                                   twips::rect(x + 135, 30, kPieceSize, kPieceSize),
-                                   LoadResPicture(res::kPortraitFirst + piece));
-        picPiece[i]->setAccessibleName(names.value(piece));
-        lblPiece[i] = placeLabel(this, QStringLiteral("lblPiece") + n,
-                                 twips::rect(x, 465, kPieceStep, 180),
-                                 Qt::AlignHCenter | Qt::AlignVCenter, names.value(piece));
-        lblPiece[i]->setFont(small);
-    }
+    placePieces(this, QStringLiteral("Piece"), kPieceX, played.guess, names, pictures, picPiece,
+                lblPiece);
     // The pegs as the board shows them.
-    const QPixmap red = LoadResPicture(res::kRedPeg);
-    const QPixmap yellow = LoadResPicture(res::kYellowPeg);
     const std::array<Peg, kCells> pegs = pegsOf(played.score);
     for (int u = 0; u < kCells; ++u) {
-        const QPixmap& peg = pegs[u] == Peg::Red      ? red
-                             : pegs[u] == Peg::Yellow ? yellow
+        const QPixmap& peg = pegs[u] == Peg::Red      ? pictures.redPeg
+                             : pegs[u] == Peg::Yellow ? pictures.yellowPeg
                                                       : QPixmap();
         imgAns[u] = placePicture(this, QStringLiteral("imgAns%1").arg(u),
                                  twips::rect(kPegX + kPegStep * u, 165, kPegSize, kPegSize), peg);
@@ -116,6 +140,15 @@ ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names, QWidget
                              ruledOutText());
     lblRuledOut->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblRuledOut->setVisible(line.ruledOut);
+    // The guess the reference strategy would have played here, or the word that says the
+    // line's own was as good.
+    if (line.asGood)
+        lblAsGood = placeLabel(this, QStringLiteral("lblAsGood"),
+                               twips::rect(kTryX, 90, kTryWidth, 420),
+                               Qt::AlignHCenter | Qt::AlignVCenter, asGoodText());
+    else
+        placePieces(this, QStringLiteral("Try"), kTryX, allCodes()[line.bestGuess], names,
+                    pictures, picTry, lblTry);
 }
 
 void ReviewRow::paintEvent(QPaintEvent* event)
@@ -133,9 +166,15 @@ void ReviewRow::paintEvent(QPaintEvent* event)
 
 void ReviewRow::keyPressEvent(QKeyEvent* event)
 {
-    // Up and Down go from row to row as Tab does; past the last row comes the close button.
+    // Up and Down go from row to row and stop at the first and the last, as the board's arrows
+    // stop at its ends; only Tab goes on to the close button.
     if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
-        focusNextPrevChild(event->key() == Qt::Key_Down);
+        const bool down = event->key() == Qt::Key_Down;
+        const QList<ReviewRow*> rows =
+            parentWidget()->findChildren<ReviewRow*>(Qt::FindDirectChildrenOnly);
+        const qsizetype next = rows.indexOf(this) + (down ? 1 : -1);
+        if (next >= 0 && next < rows.size())
+            rows[next]->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return;
     }
     QFrame::keyPressEvent(event);
@@ -146,28 +185,42 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
 {
     setObjectName(QStringLiteral("ReviewWindow"));
     // Another table of the game: it looks like the hall of fame.
-    setHallOfFameLook(this, reviewTitleText(), 6750, 7050);
+    setHallOfFameLook(this, reviewTitleText(), 9720, 7545);
 
     Frame1 = new QGroupBox(reviewFrameText(), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twips::rect(60, 0, 6630, 5910));
+    Frame1->setGeometry(twips::rect(60, 0, 9600, 6165));
+    // The best guesses have a heading of their own, as the hall of fame's columns have.
+    lblTryHeading = placeLabel(Frame1, QStringLiteral("lblTryHeading"),
+                               twips::rect(kRowX + kTryX, kHeadingY, kTryWidth, 225),
+                               Qt::AlignHCenter | Qt::AlignTop, tryHeadingText());
+    lblTryHeading->setVisible(!review.lines.empty());
+    auto* divider = new QFrame(Frame1);
+    divider->setObjectName(QStringLiteral("linDivider"));
+    divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    divider->setGeometry(twips::rect(kRowX + kDividerX - 15, kHeadingY, 30, 5760));
+    divider->setVisible(!review.lines.empty());
+    const ReviewPictures pictures = ReviewPictures::load();
     for (size_t n = 0; n < review.lines.size(); ++n) {
-        auto* row = new ReviewRow(review.lines[n], names, Frame1);
+        auto* row = new ReviewRow(review.lines[n], names, pictures, Frame1);
         row->setGeometry(twips::rect(kRowX, kRowY + kRowStep * static_cast<int>(n), kRowWidth,
                                      kRowHeight));
         rows.push_back(row);
     }
 
     lblLinesUsed = placeLabel(this, QStringLiteral("lblLinesUsed"),
-                              twips::rect(150, 5970, 6450, 240), Qt::AlignLeft | Qt::AlignVCenter,
+                              twips::rect(150, 6225, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter,
                               linesUsedText(review));
     lblReference = placeLabel(this, QStringLiteral("lblReference"),
-                              twips::rect(150, 6210, 6450, 240), Qt::AlignLeft | Qt::AlignVCenter,
+                              twips::rect(150, 6465, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter,
                               referenceText(referenceFigures()));
+    lblOptimum = placeLabel(this, QStringLiteral("lblOptimum"),
+                            twips::rect(150, 6705, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter,
+                            optimumText(review));
 
     cmdClose = new QPushButton(reviewCloseText(), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(twips::rect(2880, 6570, 975, 375));
+    cmdClose->setGeometry(twips::rect(4380, 7065, 975, 375));
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &ReviewWindow::cmdClose_Click);
     // The first row reads first; with no row, the close button has the focus.
@@ -181,8 +234,8 @@ void ReviewWindow::cmdClose_Click()
 }
 
 void ShowReview(Dialogs& dialogs, QWidget* parent, const std::vector<PlayedLine>& lines,
-                const QStringList& names)
+                const Code& secret, const QStringList& names)
 {
-    ReviewWindow window(reviewGame(lines), names, parent);
+    ReviewWindow window(reviewGame(lines, secret), names, parent);
     dialogs.showModal(window);
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QPixmap>
 #include <QStringList>
 
 #include <array>
@@ -17,13 +18,23 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+// The pictures a review shows, each loaded once for all its rows.
+struct ReviewPictures {
+    std::array<QPixmap, kPieces> portrait;
+    QPixmap redPeg;
+    QPixmap yellowPeg;
+    static ReviewPictures load();
+};
+
 // One line of the game: its number, its four pieces with their names, its pegs, the codes it
-// left, the ruled-out mark and the best worst case. For assistive technology the row is one
-// list item whose name holds all of it; Tab and the arrow keys go from row to row.
+// left, the ruled-out mark, the best worst case and the best guess (or the word that says the
+// line's own guess was as good). For assistive technology the row is one list item whose name
+// holds all of it; Tab and the arrow keys go from row to row.
 class ReviewRow : public QFrame {
     Q_OBJECT
 public:
-    ReviewRow(const ReviewedLine& line, const QStringList& names, QWidget* parent);
+    ReviewRow(const ReviewedLine& line, const QStringList& names, const ReviewPictures& pictures,
+              QWidget* parent);
 
     QLabel* lblLine = nullptr;
     std::array<PictureBox*, kCells> picPiece{};
@@ -32,6 +43,11 @@ public:
     QLabel* lblRemaining = nullptr;
     QLabel* lblRuledOut = nullptr; // shown only for a line that could no longer be the code
     QLabel* lblBest = nullptr;
+    // The best guess's four pieces and names, only where the line's own guess was not as good;
+    // lblAsGood only where it was.
+    std::array<PictureBox*, kCells> picTry{};
+    std::array<QLabel*, kCells> lblTry{};
+    QLabel* lblAsGood = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,12 +64,15 @@ public:
     void cmdClose_Click();
 
     QGroupBox* Frame1 = nullptr;
+    QLabel* lblTryHeading = nullptr; // "ควรลอง", over the rows' best guesses
     std::vector<ReviewRow*> rows;
     QLabel* lblLinesUsed = nullptr;
     QLabel* lblReference = nullptr;
+    QLabel* lblOptimum = nullptr;
     QPushButton* cmdClose = nullptr;
 };
 
-// Reviews the lines and shows the window modally over `parent`; returns when it is closed.
+// Reviews the lines played against `secret` and shows the window modally over `parent`;
+// returns when it is closed.
 void ShowReview(Dialogs& dialogs, QWidget* parent, const std::vector<PlayedLine>& lines,
-                const QStringList& names);
+                const Code& secret, const QStringList& names);

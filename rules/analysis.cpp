@@ -1,10 +1,10 @@
-// The analysis of a finished game: the codes, the table of their scores, what each line left,
-// the best guess and the reference strategy.
+// The analysis of a finished game: the codes, what each line left, the best guess and the
+// reference strategy, every answer scored by the game's own scoreGuess.
 #include "rules/analysis.h"
 
+#include "rules/optimum.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <numeric>
 
 namespace {
@@ -22,24 +22,6 @@ std::vector<Code> makeCodes()
     return codes;
 }
 
-// answerKey of every pair, guess major: 2.8 MB, filled from the game's own scoring.
-std::vector<std::uint8_t> makeTable()
-{
-    const std::vector<Code>& codes = allCodes();
-    std::vector<std::uint8_t> table(static_cast<size_t>(kCodes) * kCodes);
-    std::uint8_t* cell = table.data();
-    for (const Code& guess : codes)
-        for (const Code& secret : codes)
-            *cell++ = static_cast<std::uint8_t>(answerKey(scoreGuess(guess, secret)));
-    return table;
-}
-
-const std::uint8_t* tableRow(int guess)
-{
-    static const std::vector<std::uint8_t> table = makeTable();
-    return table.data() + static_cast<size_t>(guess) * kCodes;
-}
-
 std::vector<int> everyCode()
 {
     std::vector<int> all(kCodes);
@@ -47,21 +29,188 @@ std::vector<int> everyCode()
     return all;
 }
 
+inline int keyOf(const Code& guess, const Code& secret)
+{
+    return answerKey(scoreGuess(guess, secret));
+}
+
+// The codes at these places side by side, for a search that scores them against many guesses.
+std::vector<Code> codesAt(const std::vector<int>& places)
+{
+    const std::vector<Code>& codes = allCodes();
+    std::vector<Code> out;
+    out.reserve(places.size());
+    for (int c : places)
+        out.push_back(codes[c]);
+    return out;
+}
+
+// The worst case of the guess over `left`, or a number above `bound` as soon as it is sure to
+// exceed it: most guesses lose to the best one so far within a few codes.
+int worstCaseUpTo(const std::vector<Code>& left, const Code& guess, int bound)
+{
+    std::array<int, kAnswerKeys> counts{};
+    int worst = 0;
+    for (const Code& c : left) {
+        worst = std::max(worst, ++counts[keyOf(guess, c)]);
+        if (worst > bound)
+            break;
+    }
+    return worst;
+}
+
 // Plays the best guess on each set of codes still possible, one line deeper each time, and
 // counts on which line each code is found.
-void playReference(const std::vector<int>& candidates, int line, StrategyFigures& figures)
+void playReference(const std::vector<int>& candidates, int line, std::vector<int>& wonOnLine)
 {
-    const int guess = bestGuess(candidates).guess;
+    const std::vector<Code>& codes = allCodes();
+    const Code& guess = codes[bestGuess(candidates).guess];
     std::array<std::vector<int>, kAnswerKeys> split;
-    const std::uint8_t* row = tableRow(guess);
     for (int c : candidates)
-        split[row[c]].push_back(c);
-    if (static_cast<int>(figures.gamesWonOnLine.size()) <= line)
-        figures.gamesWonOnLine.resize(line + 1);
-    figures.gamesWonOnLine[line] += static_cast<int>(split[kWinKey].size());
+        split[keyOf(guess, codes[c])].push_back(c);
+    if (static_cast<int>(wonOnLine.size()) <= line)
+        wonOnLine.resize(line + 1);
+    wonOnLine[line] += static_cast<int>(split[kWinKey].size());
     for (int key = 0; key < kAnswerKeys; ++key)
         if (key != kWinKey && !split[key].empty())
-            playReference(split[key], line + 1, figures);
+            playReference(split[key], line + 1, wonOnLine);
+}
+
+StrategyFigures figuresOf(const std::vector<int>& wonOnLine)
+{
+    StrategyFigures f;
+    f.gamesWonOnLine = wonOnLine;
+    long total = 0;
+    for (int line = 1; line < static_cast<int>(wonOnLine.size()); ++line) {
+        f.games += wonOnLine[line];
+        total += static_cast<long>(line) * wonOnLine[line];
+        if (wonOnLine[line] > 0)
+            f.worst = line;
+    }
+    f.average = f.games > 0 ? static_cast<double>(total) / f.games : 0;
+    return f;
+}
+
+// The best guess for `candidates` by the rule of bestGuess, trying only `tries` (ascending):
+// every guess, or the lowest of each class of guesses that leave the same.
+BestGuess bestGuessAmong(const std::vector<int>& candidates, const std::vector<int>& tries)
+{
+    // One or two codes left: either of them leaves one whatever the answer, as well as any
+    // guess can, and the lower one wins the tie.
+    if (candidates.size() <= 2)
+        return {*std::min_element(candidates.begin(), candidates.end()), 1};
+    const std::vector<Code>& codes = allCodes();
+    const std::vector<Code> left = codesAt(candidates);
+    std::vector<bool> isCandidate(kCodes);
+    for (int c : candidates)
+        isCandidate[c] = true;
+    std::vector<int> possible;
+    std::vector<int> others;
+    for (int g : tries)
+        (isCandidate[g] ? possible : others).push_back(g);
+    const int n = static_cast<int>(candidates.size());
+    // Thirteen answers besides a win can come back, so a guess leaves at least a thirteenth of
+    // the codes at worst (a possible code wins on one of them): a guess that does that is best.
+    const int fewestPossible = (n - 1 + 12) / 13;
+    const int fewestOther = (n + 12) / 13;
+    BestGuess best{-1, kCodes + 1};
+    // The codes still possible first, the lowest first: each later one must leave fewer to win.
+    for (int g : possible) {
+        const int worst = worstCaseUpTo(left, codes[g], best.worst - 1);
+        if (worst < best.worst) {
+            best = {g, worst};
+            if (worst <= fewestPossible)
+                return best;
+        }
+    }
+    // Then every other code, the lowest first, which wins only by leaving fewer still.
+    for (int g : others) {
+        if (best.worst <= fewestOther)
+            break;
+        const int worst = worstCaseUpTo(left, codes[g], best.worst - 1);
+        if (worst < best.worst)
+            best = {g, worst};
+    }
+    return best;
+}
+
+// The place in allCodes() of every code, by its pieces in base 8.
+const std::array<short, 8 * 8 * 8 * 8>& placeTable()
+{
+    static const std::array<short, 8 * 8 * 8 * 8> table = [] {
+        std::array<short, 8 * 8 * 8 * 8> t{};
+        const std::vector<Code>& codes = allCodes();
+        for (int c = 0; c < kCodes; ++c)
+            t[((codes[c][0] * 8 + codes[c][1]) * 8 + codes[c][2]) * 8 + codes[c][3]] =
+                static_cast<short>(c);
+        return t;
+    }();
+    return table;
+}
+
+// The cells taken in another order and the pieces renamed: (r c)[i] = piece[c[cell[i]]]. No
+// answer notices it: a guess and a secret relabelled alike score as before.
+struct Relabelling {
+    std::array<int, kCells> cell{};
+    std::array<int, kPieces> piece{};
+
+    Code of(const Code& c) const
+    {
+        Code out;
+        for (int i = 0; i < kCells; ++i)
+            out[i] = piece[c[cell[i]]];
+        return out;
+    }
+};
+
+// The relabellings that leave every guess played as it is (at least one). They leave the
+// answers as they are, and so the codes still possible; a guess and its relabelling then leave
+// as many codes at worst. They are found among those that keep the first guess: any order of
+// the cells, its pieces renamed to stay in their cells, the other four pieces in any order.
+std::vector<Relabelling> keepingEvery(const std::vector<Code>& played)
+{
+    const Code& first = played.front();
+    std::array<int, kPieces - kCells> others{};
+    for (int piece = 0, k = 0; piece < kPieces; ++piece)
+        if (std::find(first.begin(), first.end(), piece) == first.end())
+            others[k++] = piece;
+    std::vector<Relabelling> out;
+    Relabelling r;
+    std::iota(r.cell.begin(), r.cell.end(), 0);
+    do {
+        for (int i = 0; i < kCells; ++i)
+            r.piece[first[r.cell[i]]] = first[i];
+        std::array<int, kPieces - kCells> renamed = others;
+        do {
+            for (int k = 0; k < kPieces - kCells; ++k)
+                r.piece[others[k]] = renamed[k];
+            if (std::all_of(played.begin(), played.end(),
+                            [&](const Code& g) { return r.of(g) == g; }))
+                out.push_back(r);
+        } while (std::next_permutation(renamed.begin(), renamed.end()));
+    } while (std::next_permutation(r.cell.begin(), r.cell.end()));
+    return out;
+}
+
+// The lowest code of each class of codes that the relabellings carry into one another, lowest
+// first. The relabellings that keep a set of guesses form a group, so a class is all that one
+// code is carried to.
+std::vector<int> lowestOfEachClass(const std::vector<Relabelling>& group)
+{
+    const std::vector<Code>& codes = allCodes();
+    const std::array<short, 8 * 8 * 8 * 8>& place = placeTable();
+    std::vector<bool> seen(kCodes);
+    std::vector<int> out;
+    for (int c = 0; c < kCodes; ++c) {
+        if (seen[c])
+            continue;
+        out.push_back(c);
+        for (const Relabelling& r : group) {
+            const Code image = r.of(codes[c]);
+            seen[place[((image[0] * 8 + image[1]) * 8 + image[2]) * 8 + image[3]]] = true;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -81,60 +230,28 @@ int codeIndex(const Code& code)
 
 int answerOf(int guess, int secret)
 {
-    return tableRow(guess)[secret];
+    const std::vector<Code>& codes = allCodes();
+    return keyOf(codes[guess], codes[secret]);
 }
 
 std::vector<int> consistentWith(const std::vector<int>& candidates, int guess, int answer)
 {
+    const std::vector<Code>& codes = allCodes();
     std::vector<int> out;
-    const std::uint8_t* row = tableRow(guess);
     for (int c : candidates)
-        if (row[c] == answer)
+        if (keyOf(codes[guess], codes[c]) == answer)
             out.push_back(c);
     return out;
 }
 
-// The worst case of the guess, or a number above `bound` as soon as it is sure to exceed it:
-// most guesses lose to the best one so far within a few codes.
-int worstCaseUpTo(const std::vector<int>& candidates, int guess, int bound)
-{
-    std::array<int, kAnswerKeys> counts{};
-    const std::uint8_t* row = tableRow(guess);
-    int worst = 0;
-    for (int c : candidates) {
-        worst = std::max(worst, ++counts[row[c]]);
-        if (worst > bound)
-            break;
-    }
-    return worst;
-}
-
 int worstCase(const std::vector<int>& candidates, int guess)
 {
-    return worstCaseUpTo(candidates, guess, kCodes);
+    return worstCaseUpTo(codesAt(candidates), allCodes()[guess], kCodes);
 }
 
 BestGuess bestGuess(const std::vector<int>& candidates)
 {
-    // One or two codes left: either of them leaves one whatever the answer, as well as any
-    // guess can, and the lower one wins the tie.
-    if (candidates.size() <= 2)
-        return {*std::min_element(candidates.begin(), candidates.end()), 1};
-    std::vector<bool> possible(kCodes);
-    for (int c : candidates)
-        possible[c] = true;
-    BestGuess best;
-    bool bestPossible = false;
-    for (int g = 0; g < kCodes; ++g) {
-        const int worst = worstCaseUpTo(candidates, g, best.guess < 0 ? kCodes : best.worst);
-        // Codes are tried from the lowest, so a later one wins a tie only by being possible.
-        if (best.guess < 0 || worst < best.worst
-            || (worst == best.worst && possible[g] && !bestPossible)) {
-            best = {g, worst};
-            bestPossible = possible[g];
-        }
-    }
-    return best;
+    return bestGuessAmong(candidates, everyCode());
 }
 
 std::vector<PlayedLine> playedLines(const GameState& state)
@@ -149,23 +266,39 @@ std::vector<PlayedLine> playedLines(const GameState& state)
     return lines;
 }
 
-GameReview reviewGame(const std::vector<PlayedLine>& lines)
+GameReview reviewGame(const std::vector<PlayedLine>& lines, const Code& secret)
 {
-    // Before line 1 every code is possible, whatever the game: worked out once a run.
-    static const int firstBestWorst = bestGuess(everyCode()).worst;
     GameReview review;
+    review.optimumLines = optimumLines(secret);
     std::vector<int> candidates = everyCode();
+    // The best guess for `candidates`, known before line 1 without a search.
+    BestGuess best{kFirstBestGuess, kFirstBestWorst};
+    bool bestKnown = true;
+    std::vector<Code> guesses; // the lines so far
     for (const PlayedLine& played : lines) {
-        ReviewedLine row;
-        row.played = played;
-        row.bestWorst = review.lines.empty() ? firstBestWorst
-            : candidates.empty()             ? 0
-                                             : bestGuess(candidates).worst;
         const int guess = codeIndex(played.guess);
         if (guess < 0)
             continue; // not a code of four different pieces: the board never holds one
+        // Guesses that a relabelling keeping every line so far carries into one another leave
+        // as many codes: one of each class is tried.
+        if (!bestKnown)
+            best = candidates.empty()
+                ? BestGuess{-1, 0}
+                : bestGuessAmong(candidates, lowestOfEachClass(keepingEvery(guesses)));
+        ReviewedLine row;
+        row.played = played;
+        row.bestWorst = best.worst;
+        row.bestGuess = best.guess;
         row.ruledOut = !std::binary_search(candidates.begin(), candidates.end(), guess);
-        candidates = consistentWith(candidates, guess, answerKey(played.score));
+        // As good: as few left at worst, and able to win whenever the best guess was.
+        row.asGood = worstCase(candidates, guess) <= best.worst
+            && (!row.ruledOut
+                || !std::binary_search(candidates.begin(), candidates.end(), best.guess));
+        guesses.push_back(played.guess);
+        std::vector<int> next = consistentWith(candidates, guess, answerKey(played.score));
+        // A line that rules nothing out leaves the same codes, and the same best guess.
+        bestKnown = next.size() == candidates.size();
+        candidates = std::move(next);
         row.remaining = static_cast<int>(candidates.size());
         review.won = played.score.exact == kCells;
         review.lines.push_back(row);
@@ -176,18 +309,16 @@ GameReview reviewGame(const std::vector<PlayedLine>& lines)
 const StrategyFigures& referenceFigures()
 {
     static const StrategyFigures figures = [] {
-        StrategyFigures f;
-        playReference(everyCode(), 1, f);
-        long total = 0;
-        for (int line = 1; line < static_cast<int>(f.gamesWonOnLine.size()); ++line) {
-            f.games += f.gamesWonOnLine[line];
-            total += static_cast<long>(line) * f.gamesWonOnLine[line];
-            if (f.gamesWonOnLine[line] > 0)
-                f.worst = line;
-        }
-        f.average = f.games > 0 ? static_cast<double>(total) / f.games : 0;
-        return f;
+        std::vector<int> wonOnLine{0};
+        wonOnLine.insert(wonOnLine.end(), kReferenceWonOnLine.begin(), kReferenceWonOnLine.end());
+        return figuresOf(wonOnLine);
     }();
     return figures;
 }
 
+StrategyFigures playReferenceStrategy()
+{
+    std::vector<int> wonOnLine;
+    playReference(everyCode(), 1, wonOnLine);
+    return figuresOf(wonOnLine);
+}

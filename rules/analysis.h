@@ -1,6 +1,6 @@
-// The review of a finished game, as rules with no window: every code the secret can be, the
-// score of every pair of codes, what each line left of them, the best guess at each moment, and
-// the reference strategy a player's game is compared with.
+// The review of a finished game, as rules with no window: every code the secret can be, what
+// each line left of them, the best guess at each moment, and the reference strategy a player's
+// game is compared with.
 #pragma once
 
 #include "rules/gamestate.h"
@@ -26,8 +26,7 @@ int codeIndex(const Code& code);
 inline constexpr int kAnswerKeys = 25;
 inline constexpr int answerKey(const LineScore& s) { return s.exact * 5 + s.common; }
 inline constexpr int kWinKey = kCells * 5 + kCells;
-// The answer of guess g against secret s, both places in allCodes(), from a table of every pair
-// tabulated on first use.
+// The answer of guess g against secret s, both places in allCodes(), as scoreGuess gives it.
 int answerOf(int guess, int secret);
 
 // Of `candidates`, those that would have given `answer` to `guess`: what is still possible.
@@ -43,6 +42,11 @@ struct BestGuess {
 // The guess among all codes, possible or not, whose worst case leaves fewest codes; a tie goes
 // first to a code still possible, then to the lowest code. Needs at least one candidate.
 BestGuess bestGuess(const std::vector<int>& candidates);
+
+// Before line 1 every code is possible, and every guess is sure to leave at most 504 of them (its
+// worst answer, no red peg and two yellow ones): the best guess then is the lowest code, 0123.
+inline constexpr int kFirstBestGuess = 0;
+inline constexpr int kFirstBestWorst = 504;
 
 // A line of a finished game as it was scored.
 struct PlayedLine {
@@ -62,13 +66,23 @@ struct ReviewedLine {
     bool ruledOut = false;
     // The fewest codes that the best guess before this line was sure to leave.
     int bestWorst = 0;
+    // The best guess before this line, the one the reference strategy would have played there:
+    // a place in allCodes().
+    int bestGuess = -1;
+    // The line's own guess was as good as the best guess: sure to leave no more codes, and a
+    // code still possible if the best guess was one (with one code left, any guess leaves one,
+    // but only that code wins).
+    bool asGood = false;
 };
 
 struct GameReview {
     std::vector<ReviewedLine> lines;
     bool won = false; // the last line found the code
+    // The lines that the saved optimal strategy takes to find this game's code.
+    int optimumLines = 0;
 };
-GameReview reviewGame(const std::vector<PlayedLine>& lines);
+// The review of the lines played against `secret`, the game's code.
+GameReview reviewGame(const std::vector<PlayedLine>& lines, const Code& secret);
 
 // The reference strategy, always the best guess, played against every code.
 struct StrategyFigures {
@@ -78,5 +92,11 @@ struct StrategyFigures {
     double average = 0; // lines a game takes, over every code
     int worst = 0;      // the most lines a game takes
 };
-// Computed once, on first use.
+// The codes the reference strategy finds on line 1, 2, ...: they are the same in every run, so
+// the review shows them from here (playReferenceStrategy() works them out again).
+inline constexpr std::array<int, 6> kReferenceWonOnLine{1, 2, 56, 463, 931, 227};
+// The figures of kReferenceWonOnLine.
 const StrategyFigures& referenceFigures();
+// Plays the reference strategy against every code, one line deeper each time, and counts on
+// which line each code is found.
+StrategyFigures playReferenceStrategy();

@@ -4,6 +4,8 @@
 // here each text is made once, so that a line's pieces and pegs read the same everywhere.
 #include "rules/texts.h"
 
+#include "rules/optimum.h"
+
 namespace {
 
 QString pieceName(const QStringList& names, int piece)
@@ -169,7 +171,7 @@ QString reviewLineText(const ReviewedLine& line, const QStringList& names)
                       remainingText(line.remaining)};
     if (line.ruledOut)
         parts << ruledOutText();
-    parts << bestWorstText(line.bestWorst);
+    parts << bestWorstText(line.bestWorst) << bestGuessText(line, names);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -185,4 +187,28 @@ QString referenceText(const StrategyFigures& figures)
     return QStringLiteral("วิธีอ้างอิงใช้เฉลี่ย %1 แถว มากที่สุด %2 แถว")
         .arg(QString::number(figures.average, 'f', 2))
         .arg(figures.worst);
+}
+
+QString tryHeadingText()
+{
+    return QStringLiteral("ควรลอง");
+}
+
+QString asGoodText()
+{
+    return QStringLiteral("เก่ง");
+}
+
+QString bestGuessText(const ReviewedLine& line, const QStringList& names)
+{
+    if (line.asGood)
+        return asGoodText();
+    return tryHeadingText() + u' ' + piecesText(names, allCodes()[line.bestGuess]);
+}
+
+QString optimumText(const GameReview& review)
+{
+    return QStringLiteral("วิธีที่ดีที่สุดใช้เฉลี่ย %1 แถว; รหัสนี้ใช้ %2 แถว")
+        .arg(QString::number(static_cast<double>(kOptimumTotalLines) / kCodes, 'f', 2))
+        .arg(review.optimumLines);
 }

@@ -70,10 +70,21 @@ QString reviewCloseText(); // "ปิด"
 QString remainingText(int codes);   // "เหลือ 12 รหัส"
 QString bestWorstText(int codes);   // "ดีที่สุดไม่เกิน 8 รหัส"
 QString ruledOutText();             // "ตัดไปแล้ว"
-// A row as one text for assistive technology, holding all that the row shows:
-// "แถว 2: Bram, Joro, Quenna, Orlis; แดง 1 เหลือง 2, เหลือ 12 รหัส, ตัดไปแล้ว, ดีที่สุดไม่เกิน 8 รหัส".
+// A row as one text for assistive technology, holding all that the row shows, the best guess
+// last: "แถว 2: Bram, Joro, Quenna, Orlis; แดง 1 เหลือง 2, เหลือ 12 รหัส, ตัดไปแล้ว,
+// ดีที่สุดไม่เกิน 8 รหัส, ควรลอง Bram, Quenna, Mivette, Pock", or "..., เก่ง" when the line's
+// own guess was as good.
 QString reviewLineText(const ReviewedLine& line, const QStringList& names);
 // "ใช้ไป 5 แถว พบรหัส" or "ใช้ไป 8 แถว ไม่พบรหัส".
 QString linesUsedText(const GameReview& review);
 // "วิธีอ้างอิงใช้เฉลี่ย 4.68 แถว มากที่สุด 6 แถว".
 QString referenceText(const StrategyFigures& figures);
+// The heading over each row's best guess: "ควรลอง".
+QString tryHeadingText();
+// What a row shows instead of the best guess when its own guess was as good: "เก่ง".
+QString asGoodText();
+// A row's best guess as its text reads it: "ควรลอง Bram, Quenna, Mivette, Pock", or "เก่ง".
+QString bestGuessText(const ReviewedLine& line, const QStringList& names);
+// The saved optimal strategy, on average and against this game's code:
+// "วิธีที่ดีที่สุดใช้เฉลี่ย 4.65 แถว; รหัสนี้ใช้ 5 แถว".
+QString optimumText(const GameReview& review);

@@ -7,6 +7,7 @@
 #include "session.h"
 #include "solver.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -28,18 +29,39 @@ std::vector<Code> agreeing(const std::vector<Code>& codes, const Code& guess, co
     return out;
 }
 
-// The fewest codes of `possible` that some guess among all codes is sure to leave.
-int bestWorst(const std::vector<Code>& possible)
+// The most codes of `possible` that the guess may leave.
+int worstCase(const std::vector<Code>& possible, const Code& guess)
 {
-    int best = 1 << 30;
+    std::map<int, int> split;
+    int worst = 0;
+    for (const Code& c : possible) {
+        const Answer a = scoreGuess(guess, c);
+        worst = std::max(worst, ++split[a.exact * 5 + a.common]);
+    }
+    return worst;
+}
+
+bool contains(const std::vector<Code>& codes, const Code& code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+struct Best {
+    int worst = 1 << 30; // the fewest codes of `possible` that some guess is sure to leave
+    Code guess{};        // the guess that does: a possible one first, then the lowest
+};
+
+Best bestGuess(const std::vector<Code>& possible)
+{
+    Best best;
+    bool bestPossible = false;
     for (const Code& g : everyCode()) {
-        std::map<int, int> split;
-        int worst = 0;
-        for (const Code& c : possible) {
-            const Answer a = scoreGuess(g, c);
-            worst = std::max(worst, ++split[a.exact * 5 + a.common]);
+        const int worst = worstCase(possible, g);
+        const bool isPossible = contains(possible, g);
+        if (worst < best.worst || (worst == best.worst && isPossible && !bestPossible)) {
+            best = {worst, g};
+            bestPossible = isPossible;
         }
-        best = std::min(best, worst);
     }
     return best;
 }
@@ -93,8 +115,9 @@ void TestE2eReview::reviewAfterAKeyboardGame()
     // A game by keys: line 2 plays line 1 again, which its answer has ruled out, then the code
     // breaker wins. The menu's review item, disabled during the game, is reached by keys once
     // it has ended; the window lists one row per line, each a focusable list item whose text
-    // holds the line's pieces, pegs and counts, and the counts are those this test makes over
-    // all codes. Down goes from row to row; Escape closes the window.
+    // holds the line's pieces, pegs, counts and best guess, all as this test makes them over all
+    // codes; under the rows, the summary, the reference strategy and the optimal one. Down goes
+    // from row to row, and Up and Down stop at the first and last rows; Escape closes the window.
     std::vector<Played> played;
     for (int attempt = 0; played.empty() || played.size() == 1; ++attempt) {
         // A first line that wins at once leaves no line to repeat: another game.
@@ -149,22 +172,34 @@ void TestE2eReview::reviewAfterAKeyboardGame()
     std::vector<Code> possible = everyCode();
     for (size_t n = 0; n < played.size(); ++n) {
         const Played& p = played[n];
-        const bool ruledOut = std::find(possible.begin(), possible.end(), p.guess) == possible.end();
-        const int best = bestWorst(possible);
+        const bool ruledOut = !contains(possible, p.guess);
+        const Best best = bestGuess(possible);
+        // As good as the best: as few left at worst, and a possible code if the best was one.
+        const bool asGood = worstCase(possible, p.guess) == best.worst
+            && (!ruledOut || !contains(possible, best.guess));
         possible = agreeing(possible, p.guess, p.answer);
-        QStringList names;
-        for (int piece : p.guess)
-            names << pieceNames_[piece];
+        const auto names = [&](const Code& pieces) {
+            QStringList out;
+            for (int piece : pieces)
+                out << pieceNames_[piece];
+            return out.join(QStringLiteral(", "));
+        };
         QString text = QStringLiteral("แถว %1: %2; แดง %3 เหลือง %4, เหลือ %5 รหัส")
                            .arg(n + 1)
-                           .arg(names.join(QStringLiteral(", ")))
+                           .arg(names(p.guess))
                            .arg(p.answer.exact)
                            .arg(p.answer.common - p.answer.exact)
                            .arg(possible.size());
         if (ruledOut)
             text += QStringLiteral(", ตัดไปแล้ว");
-        text += QStringLiteral(", ดีที่สุดไม่เกิน %1 รหัส").arg(best);
+        text += QStringLiteral(", ดีที่สุดไม่เกิน %1 รหัส").arg(best.worst);
+        text += asGood ? QStringLiteral(", เก่ง") : QStringLiteral(", ควรลอง ") + names(best.guess);
         expected << text;
+        // Line 1 is as good as any; line 2 repeats it, which the best guess never does.
+        if (n == 0)
+            QVERIFY2(asGood, "line 1 is not as good as the best");
+        if (n == 1)
+            QVERIFY2(!asGood, "line 2 repeats line 1 but is as good as the best");
         // The code breaker may play a guess that cannot win, to learn more: that one is ruled
         // out too.
         if (n == 1)
@@ -191,6 +226,15 @@ void TestE2eReview::reviewAfterAKeyboardGame()
         labels << node->name;
     QVERIFY2(labels.contains(QStringLiteral("ใช้ไป %1 แถว พบรหัส").arg(played.size())),
              qPrintable(labels.join(u'\n')));
+    QVERIFY2(labels.contains(QStringLiteral("วิธีอ้างอิงใช้เฉลี่ย 4.79 แถว มากที่สุด 6 แถว")),
+             qPrintable(labels.join(u'\n')));
+    // The optimal strategy's line: its average, and the lines it takes for this code.
+    const QRegularExpression optimum(
+        QStringLiteral("^วิธีที่ดีที่สุดใช้เฉลี่ย 4\\.\\d\\d แถว; รหัสนี้ใช้ [1-8] แถว$"));
+    QVERIFY2(std::any_of(labels.begin(), labels.end(),
+                         [&](const QString& l) { return optimum.match(l).hasMatch(); }),
+             qPrintable(labels.join(u'\n')));
+    QVERIFY2(labels.contains(QStringLiteral("ควรลอง")), qPrintable(labels.join(u'\n')));
     // A row is read once, as a whole: its parts are not read again on their own.
     for (const AccessibleNode* row : rows)
         QVERIFY2(tree.inside(row).isEmpty(), qPrintable(row->name));
@@ -201,13 +245,25 @@ void TestE2eReview::reviewAfterAKeyboardGame()
     keep(Shot(desktop_->screenshot().copy(QRect(origin, size)), QPoint()),
          QStringLiteral("review"));
 
-    // The keyboard reaches every row.
+    // Up on the first row stays there; the keyboard reaches every row, and Down on the last row
+    // stays there too.
+    // (A key that moves nothing is given time to have moved the focus before it is read.)
+    game_->keyToWindow(window, QStringLiteral("Up"));
+    QTest::qWait(500);
+    expectFocus(expected[0]);
+    if (QTest::currentTestFailed())
+        return;
     for (qsizetype n = 1; n < expected.size(); ++n) {
         game_->keyToWindow(window, QStringLiteral("Down"));
         expectFocus(expected[n]);
         if (QTest::currentTestFailed())
             return;
     }
+    game_->keyToWindow(window, QStringLiteral("Down"));
+    QTest::qWait(500);
+    expectFocus(expected.back());
+    if (QTest::currentTestFailed())
+        return;
     shoot(QStringLiteral("last-row-focused"));
     game_->keyToWindow(window, QStringLiteral("Escape"));
     QVERIFY2(game_->waitForNoWindow(kReviewTitle, 3000), "Escape did not close the review");

@@ -55,17 +55,22 @@ std::vector<Code> stillPossible(const std::vector<Code>& guesses, const Code& se
     return out;
 }
 
+// The most codes of `possible` that the guess may leave.
+int worstByHand(const std::vector<Code>& possible, const Code& guess)
+{
+    std::map<std::pair<int, int>, int> split;
+    int worst = 0;
+    for (const Code& c : possible)
+        worst = std::max(worst, ++split[pegs(guess, c)]);
+    return worst;
+}
+
 // The fewest codes of `possible` that some guess is sure to leave, tried over every code.
 int bestWorstByHand(const std::vector<Code>& possible)
 {
     int best = 1 << 30;
-    for (const Code& g : everyCodeByHand()) {
-        std::map<std::pair<int, int>, int> split;
-        int worst = 0;
-        for (const Code& c : possible)
-            worst = std::max(worst, ++split[pegs(g, c)]);
-        best = std::min(best, worst);
-    }
+    for (const Code& g : everyCodeByHand())
+        best = std::min(best, worstByHand(possible, g));
     return best;
 }
 
@@ -98,6 +103,7 @@ private slots:
     void bestGuessTieBreaks();
     void bestGuessAfterEachFirstAnswer();
     void firstGuessIsSureToLeave504Whatever();
+    void constantsWorkedOutAgain();
     void playedLinesAreTheScoredOnes();
     void referenceFiguresAgreeWithToolAndReadme();
 };
@@ -165,16 +171,22 @@ void TstAnalysis::countsAfterEachLine_data()
         << Codes{{0, 1, 2, 3}, {0, 1, 2, 4}, {4, 5, 7, 6}, {5, 4, 6, 7}, {4, 6, 5, 7},
                  {7, 5, 6, 4}, {4, 7, 6, 5}, {6, 5, 4, 7}};
     QTest::newRow("won at once") << Code{2, 0, 7, 5} << Codes{{2, 0, 7, 5}};
+    QTest::newRow("another first guess, then its pieces swapped")
+        << Code{3, 0, 5, 6} << Codes{{5, 7, 1, 2}, {7, 5, 2, 1}, {0, 3, 4, 6}, {3, 0, 5, 6}};
+    QTest::newRow("lines with nothing in common")
+        << Code{1, 4, 7, 2} << Codes{{4, 2, 6, 0}, {2, 6, 1, 3}, {7, 1, 4, 5}, {1, 4, 7, 2}};
 }
 
 void TstAnalysis::countsAfterEachLine()
 {
     // Each line's count is the number of codes that agree with every answer so far, counted
     // here over all codes; a guess that disagrees with an earlier answer is ruled out; the best
-    // worst case is that of the codes before the line; a winning line leaves one.
+    // worst case is that of the codes before the line, and the best guess the one a search of
+    // every guess finds for them; the line's own guess is as good when it leaves as few at
+    // worst and could win whenever the best one could; a winning line leaves one.
     QFETCH(Code, secret);
     QFETCH(Codes, guesses);
-    const GameReview review = reviewGame(play(secret, guesses));
+    const GameReview review = reviewGame(play(secret, guesses), secret);
     QCOMPARE(static_cast<int>(review.lines.size()), static_cast<int>(guesses.size()));
     Codes before;
     for (size_t n = 0; n < guesses.size(); ++n) {
@@ -189,7 +201,19 @@ void TstAnalysis::countsAfterEachLine()
         QVERIFY2(row.played.line == int(n) + 1, where);
         QVERIFY2(row.remaining == static_cast<int>(possibleAfter.size()), where);
         QVERIFY2(row.ruledOut == ruledOut, where);
-        QVERIFY2(row.bestWorst == bestWorstByHand(possibleBefore), where);
+        const int fewest = bestWorstByHand(possibleBefore);
+        QVERIFY2(row.bestWorst == fewest, where);
+        std::vector<int> before;
+        for (const Code& c : possibleBefore)
+            before.push_back(::codeIndex(c));
+        const BestGuess best = bestGuess(before);
+        QVERIFY2(row.bestGuess == best.guess, where);
+        const Code bestCode = everyCodeByHand()[best.guess];
+        const bool bestPossible = std::find(possibleBefore.begin(), possibleBefore.end(), bestCode)
+            != possibleBefore.end();
+        QVERIFY2(row.asGood == (worstByHand(possibleBefore, guesses[n]) == fewest
+                                && (!ruledOut || !bestPossible)),
+                 where);
     }
     const bool won = guesses.back() == secret;
     QCOMPARE(review.won, won);
@@ -289,6 +313,28 @@ void TstAnalysis::firstGuessIsSureToLeave504Whatever()
     QCOMPARE(bestWorstByHand(everyCodeByHand()), 504);
 }
 
+void TstAnalysis::constantsWorkedOutAgain()
+{
+    // The review shows the reference strategy's figures and line 1's best guess from constants:
+    // played out again over every code, and searched again over every guess, they are the same.
+    const StrategyFigures played = playReferenceStrategy();
+    const StrategyFigures& shown = referenceFigures();
+    QCOMPARE(played.gamesWonOnLine, shown.gamesWonOnLine);
+    QCOMPARE(std::vector<int>(played.gamesWonOnLine.begin() + 1, played.gamesWonOnLine.end()),
+             std::vector<int>(kReferenceWonOnLine.begin(), kReferenceWonOnLine.end()));
+    QCOMPARE(played.games, kCodes);
+    QCOMPARE(shown.games, played.games);
+    QCOMPARE(shown.worst, played.worst);
+    QCOMPARE(shown.average, played.average);
+    std::vector<int> all(kCodes);
+    for (int i = 0; i < kCodes; ++i)
+        all[i] = i;
+    const BestGuess first = bestGuess(all);
+    QCOMPARE(first.guess, kFirstBestGuess);
+    QCOMPARE(first.worst, kFirstBestWorst);
+    QCOMPARE(worstByHand(everyCodeByHand(), everyCodeByHand()[kFirstBestGuess]), kFirstBestWorst);
+}
+
 void TstAnalysis::playedLinesAreTheScoredOnes()
 {
     // The full lines of the board with the pegs they got; a line half filled when the player
@@ -319,8 +365,9 @@ void TstAnalysis::playedLinesAreTheScoredOnes()
 
 void TstAnalysis::referenceFiguresAgreeWithToolAndReadme()
 {
-    // The tool plays the reference strategy game by game against every code; the review's
-    // figures, worked out over the whole tree at once, agree with it, and so does the README.
+    // The tool plays the reference strategy game by game against every code, with a scorer and
+    // a search of its own; the review's figures, worked out over the whole tree at once by the
+    // game's analysis, agree with it, and so does the README.
     QProcess tool;
     tool.start(QStringLiteral(TOVRASK_REFERENCE_TOOL), QStringList());
     QVERIFY(tool.waitForFinished(60000));
