@@ -492,6 +492,11 @@ std::unique_ptr<Node> greedy(const Set& s, int linesLeft, std::vector<int>& path
     std::vector<std::uint8_t> keys;
     std::vector<Candidate> cands;
     scratch.candidates(s, linesLeft, path, keys, cands);
+    if (cands.empty()) {
+        std::fprintf(stderr, "the quick strategy finds no guess for %zu codes with %d lines left\n",
+                     s.size(), linesLeft);
+        std::exit(1);
+    }
     const Candidate* pick = &cands.front();
     node->guess = pick->guess;
     std::array<Set, kKeys> parts;
