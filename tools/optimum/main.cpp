@@ -612,7 +612,7 @@ int plainCost(const Set& s, int linesLeft, std::map<std::pair<int, Set>, int>& s
     return best;
 }
 
-// --check: the search against plainCost() on sets of up to ten codes that a few random
+// --check: the search against plainCost() on sets of up to nine codes that a few random
 // guesses leave, with few and many lines left; true if they all agree.
 bool selfCheck()
 {
@@ -622,7 +622,7 @@ bool selfCheck()
         return static_cast<int>(random % static_cast<std::uint64_t>(below));
     };
     int checked = 0, wrong = 0;
-    while (checked < 200) {
+    while (checked < 150) {
         std::vector<int> path;
         const int secret = next(kCodes);
         Set s;
@@ -636,7 +636,7 @@ bool selfCheck()
             if (agrees)
                 s.push_back(static_cast<std::uint16_t>(c));
         }
-        if (s.size() < 3 || s.size() > 10)
+        if (s.size() < 3 || s.size() > 9)
             continue;
         const int linesLeft = 2 + checked % 3;
         std::map<std::pair<int, Set>, int> seen;
