@@ -247,6 +247,14 @@ class Searcher {
 public:
     Stats stats;
 
+    // Thrown from a search whose budget is out of date: the value watched has changed.
+    struct Outdated {};
+    void watch(const std::atomic<std::int64_t>* value, std::int64_t seen)
+    {
+        watched_ = value;
+        seen_ = seen;
+    }
+
     // The cost of S with linesLeft lines left if it is below `budget`, with a guess that reaches
     // it in *guess; otherwise a number at least `budget` that S is proven to cost at least.
     int solve(const Set& s, int linesLeft, int budget, std::vector<int>& path, int* guess = nullptr)
@@ -294,6 +302,8 @@ public:
                 lower = std::min(lower, c.lower);
                 break;
             }
+            if (watched_ && watched_->load(std::memory_order_relaxed) != seen_)
+                throw Outdated{};
             ++stats.guesses;
             const int cost = tryGuess(s, linesLeft, c, best, path);
             lower = std::min(lower, cost);
@@ -434,6 +444,9 @@ public:
     }
 
 private:
+    const std::atomic<std::int64_t>* watched_ = nullptr;
+    std::int64_t seen_ = 0;
+
     // distinctGuesses(path), kept for the sets that follow the same guesses, one path a length.
     const std::vector<int>& guessesAfter(const std::vector<int>& path)
     {
@@ -754,29 +767,41 @@ int main(int argc, char** argv)
         std::vector<std::atomic<std::int64_t>> record(kKeys);
         for (int k : keys)
             record[k] = static_cast<std::int64_t>(bestCost[k]) << 20 | kNoTask;
-        // The cost task t must come under to be recorded.
-        auto toBeat = [&](int key, std::int64_t t) {
-            const std::int64_t r = record[key];
-            return static_cast<int>(r >> 20) + (t < (r & kNoTask) ? 1 : 0);
-        };
         std::atomic<size_t> next{0};
         std::mutex lock;
         std::atomic<long> nodes{0};
+        std::atomic<int> restarts{0};
         auto work = [&] {
             Searcher searcher;
             for (size_t t; (t = next.fetch_add(1)) < tasks.size();) {
                 const Task& task = tasks[t];
                 const Set& s = parts[task.key];
                 const std::int64_t at = static_cast<std::int64_t>(t);
-                if (task.lower >= toBeat(task.key, at))
-                    continue;
-                std::vector<int> p = rootPath;
+                std::vector<int> p;
                 std::vector<std::uint8_t> answers(s.size());
                 for (size_t i = 0; i < s.size(); ++i)
                     answers[i] = row(task.guess)[s[i]];
                 const Candidate c{task.guess, task.lower, 0, answers.data()};
-                const int cost = searcher.tryGuess(s, kMaxLines - 1, c, toBeat(task.key, at), p);
-                if (cost >= toBeat(task.key, at))
+                // Another thread's better guess for the same answer lowers what this one must
+                // beat: the search starts again with it, from what it remembers.
+                int cost = kInf, beat = 0;
+                for (bool done = false; !done;) {
+                    // The cost to come under to be recorded: a tie goes to the earlier task.
+                    const std::int64_t seen = record[task.key];
+                    beat = static_cast<int>(seen >> 20) + (at < (seen & kNoTask) ? 1 : 0);
+                    if (task.lower >= beat)
+                        break;
+                    searcher.watch(&record[task.key], seen);
+                    try {
+                        p = rootPath;
+                        cost = searcher.tryGuess(s, kMaxLines - 1, c, beat, p);
+                        done = true;
+                    } catch (const Searcher::Outdated&) {
+                        ++restarts;
+                    }
+                }
+                searcher.watch(nullptr, 0);
+                if (cost >= beat)
                     continue;
                 const std::int64_t mine = static_cast<std::int64_t>(cost) << 20 | at;
                 bool recorded = false;
@@ -800,7 +825,8 @@ int main(int argc, char** argv)
             for (auto& t : pool)
                 t.join();
         }
-        std::printf("search done: %.1f s, %ld sets searched\n", secondsSince(start), nodes.load());
+        std::printf("search done: %.1f s, %ld sets searched, %d searches started again\n",
+                    secondsSince(start), nodes.load(), restarts.load());
 
         // The strategy written down: for each answer the second guess recorded, and below it
         // what a fresh search finds, one answer to a thread.
