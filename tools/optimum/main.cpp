@@ -238,8 +238,7 @@ struct MemoEntry {
 };
 
 struct Stats {
-    long nodes = 0;
-    long guesses = 0;
+    long nodes = 0; // sets searched
 };
 
 // One thread's search: its own memory of sets already solved or bounded.
@@ -304,7 +303,6 @@ public:
             }
             if (watched_ && watched_->load(std::memory_order_relaxed) != seen_)
                 throw Outdated{};
-            ++stats.guesses;
             const int cost = tryGuess(s, linesLeft, c, best, path);
             lower = std::min(lower, cost);
             if (cost < best) {
@@ -911,14 +909,15 @@ int main(int argc, char** argv)
             std::perror(out.c_str());
             return 1;
         }
-        std::fprintf(f, "# The strategy that finds a code in the fewest lines on average over all "
-                        "1,680 codes, always\n# within eight lines, written by tools/optimum.\n");
         if (proven)
-            std::fprintf(f, "# Its complete branch and bound proves that no strategy takes fewer "
-                            "lines in all%s.\n",
-                         withinFive ? "" : ",\n# and that none finds every code within five lines");
+            std::fprintf(f, "# The strategy that finds a code in the fewest lines on average over "
+                            "all 1,680 codes, always\n# within eight lines, written by "
+                            "tools/optimum. Its complete branch and bound proves that\n# no "
+                            "strategy takes fewer lines in all%s.\n",
+                         withinFive ? "" : ", and that none finds every code within five lines");
         else
-            std::fprintf(f, "# With --greedy: a quick strategy, not proven the best.\n");
+            std::fprintf(f, "# A quick strategy written by tools/optimum --greedy, not proven the "
+                            "best.\n");
         std::fprintf(f, "# Where guesses cost the same, it keeps the one its search tries first "
                         "(tools/optimum\n# says which).\n");
         std::fprintf(f, "# total %ld lines over %d codes, average %.4f, worst %d\n", total, kCodes,
