@@ -3,7 +3,6 @@
 #include "rules/optimum.h"
 
 #include <QFile>
-#include <QList>
 
 #include <vector>
 
@@ -46,24 +45,30 @@ std::vector<StrategyNode> readStrategy()
         return {};
     std::vector<StrategyNode> nodes;
     std::vector<int> open; // open[d]: the latest guess at depth d
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines) {
+    const QByteArray text = file.readAll();
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line(text.constData() + at, end - at);
+        at = end + 1;
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        int indent = 0;
+        qsizetype indent = 0;
         while (indent < line.size() && line[indent] == ' ')
             ++indent;
-        const int depth = indent / 2;
-        const QList<QByteArray> words = line.mid(indent).split(' ');
+        const int depth = static_cast<int>(indent / 2);
+        // "0123" for the first guess, "r1y2 0145" for any other.
+        const QByteArrayView words = line.sliced(indent);
         StrategyNode node;
         node.next.fill(-1);
-        if (indent % 2 != 0 || words.size() != (depth == 0 ? 1 : 2)
-            || !readCode(words.back(), node.guess) || depth > static_cast<int>(open.size())
-            || (depth == 0 && !nodes.empty()))
+        if (indent % 2 != 0 || words.size() != (depth == 0 ? kCells : kCells + 5)
+            || (depth > 0 && words[4] != ' ') || !readCode(words.last(kCells), node.guess)
+            || depth > static_cast<int>(open.size()) || (depth == 0 && !nodes.empty()))
             return {};
         const int id = static_cast<int>(nodes.size());
         if (depth > 0) {
-            const int answer = readAnswer(words.front());
+            const int answer = readAnswer(words.first(4));
             int& slot = nodes[open[depth - 1]].next[answer < 0 ? 0 : answer];
             if (answer < 0 || slot >= 0)
                 return {};

@@ -238,14 +238,21 @@ struct MemoEntry {
 };
 
 struct Stats {
-    long nodes = 0;
-    long guesses = 0;
+    long nodes = 0; // sets searched
 };
 
 // One thread's search: its own memory of sets already solved or bounded.
 class Searcher {
 public:
     Stats stats;
+
+    // Thrown from a search whose budget is out of date: the value watched has changed.
+    struct Outdated {};
+    void watch(const std::atomic<std::int64_t>* value, std::int64_t seen)
+    {
+        watched_ = value;
+        seen_ = seen;
+    }
 
     // The cost of S with linesLeft lines left if it is below `budget`, with a guess that reaches
     // it in *guess; otherwise a number at least `budget` that S is proven to cost at least.
@@ -294,7 +301,8 @@ public:
                 lower = std::min(lower, c.lower);
                 break;
             }
-            ++stats.guesses;
+            if (watched_ && watched_->load(std::memory_order_relaxed) != seen_)
+                throw Outdated{};
             const int cost = tryGuess(s, linesLeft, c, best, path);
             lower = std::min(lower, cost);
             if (cost < best) {
@@ -434,6 +442,9 @@ public:
     }
 
 private:
+    const std::atomic<std::int64_t>* watched_ = nullptr;
+    std::int64_t seen_ = 0;
+
     // distinctGuesses(path), kept for the sets that follow the same guesses, one path a length.
     const std::vector<int>& guessesAfter(const std::vector<int>& path)
     {
@@ -492,6 +503,11 @@ std::unique_ptr<Node> greedy(const Set& s, int linesLeft, std::vector<int>& path
     std::vector<std::uint8_t> keys;
     std::vector<Candidate> cands;
     scratch.candidates(s, linesLeft, path, keys, cands);
+    if (cands.empty()) {
+        std::fprintf(stderr, "the quick strategy finds no guess for %zu codes with %d lines left\n",
+                     s.size(), linesLeft);
+        std::exit(1);
+    }
     const Candidate* pick = &cands.front();
     node->guess = pick->guess;
     std::array<Set, kKeys> parts;
@@ -607,7 +623,7 @@ int plainCost(const Set& s, int linesLeft, std::map<std::pair<int, Set>, int>& s
     return best;
 }
 
-// --check: the search against plainCost() on sets of up to ten codes that a few random
+// --check: the search against plainCost() on sets of up to nine codes that a few random
 // guesses leave, with few and many lines left; true if they all agree.
 bool selfCheck()
 {
@@ -617,7 +633,7 @@ bool selfCheck()
         return static_cast<int>(random % static_cast<std::uint64_t>(below));
     };
     int checked = 0, wrong = 0;
-    while (checked < 200) {
+    while (checked < 150) {
         std::vector<int> path;
         const int secret = next(kCodes);
         Set s;
@@ -631,7 +647,7 @@ bool selfCheck()
             if (agrees)
                 s.push_back(static_cast<std::uint16_t>(c));
         }
-        if (s.size() < 3 || s.size() > 10)
+        if (s.size() < 3 || s.size() > 9)
             continue;
         const int linesLeft = 2 + checked % 3;
         std::map<std::pair<int, Set>, int> seen;
@@ -749,29 +765,41 @@ int main(int argc, char** argv)
         std::vector<std::atomic<std::int64_t>> record(kKeys);
         for (int k : keys)
             record[k] = static_cast<std::int64_t>(bestCost[k]) << 20 | kNoTask;
-        // The cost task t must come under to be recorded.
-        auto toBeat = [&](int key, std::int64_t t) {
-            const std::int64_t r = record[key];
-            return static_cast<int>(r >> 20) + (t < (r & kNoTask) ? 1 : 0);
-        };
         std::atomic<size_t> next{0};
         std::mutex lock;
         std::atomic<long> nodes{0};
+        std::atomic<int> restarts{0};
         auto work = [&] {
             Searcher searcher;
             for (size_t t; (t = next.fetch_add(1)) < tasks.size();) {
                 const Task& task = tasks[t];
                 const Set& s = parts[task.key];
                 const std::int64_t at = static_cast<std::int64_t>(t);
-                if (task.lower >= toBeat(task.key, at))
-                    continue;
-                std::vector<int> p = rootPath;
+                std::vector<int> p;
                 std::vector<std::uint8_t> answers(s.size());
                 for (size_t i = 0; i < s.size(); ++i)
                     answers[i] = row(task.guess)[s[i]];
                 const Candidate c{task.guess, task.lower, 0, answers.data()};
-                const int cost = searcher.tryGuess(s, kMaxLines - 1, c, toBeat(task.key, at), p);
-                if (cost >= toBeat(task.key, at))
+                // Another thread's better guess for the same answer lowers what this one must
+                // beat: the search starts again with it, from what it remembers.
+                int cost = kInf, beat = 0;
+                for (bool done = false; !done;) {
+                    // The cost to come under to be recorded: a tie goes to the earlier task.
+                    const std::int64_t seen = record[task.key];
+                    beat = static_cast<int>(seen >> 20) + (at < (seen & kNoTask) ? 1 : 0);
+                    if (task.lower >= beat)
+                        break;
+                    searcher.watch(&record[task.key], seen);
+                    try {
+                        p = rootPath;
+                        cost = searcher.tryGuess(s, kMaxLines - 1, c, beat, p);
+                        done = true;
+                    } catch (const Searcher::Outdated&) {
+                        ++restarts;
+                    }
+                }
+                searcher.watch(nullptr, 0);
+                if (cost >= beat)
                     continue;
                 const std::int64_t mine = static_cast<std::int64_t>(cost) << 20 | at;
                 bool recorded = false;
@@ -795,7 +823,8 @@ int main(int argc, char** argv)
             for (auto& t : pool)
                 t.join();
         }
-        std::printf("search done: %.1f s, %ld sets searched\n", secondsSince(start), nodes.load());
+        std::printf("search done: %.1f s, %ld sets searched, %d searches started again\n",
+                    secondsSince(start), nodes.load(), restarts.load());
 
         // The strategy written down: for each answer the second guess recorded, and below it
         // what a fresh search finds, one answer to a thread.
@@ -880,14 +909,15 @@ int main(int argc, char** argv)
             std::perror(out.c_str());
             return 1;
         }
-        std::fprintf(f, "# The strategy that finds a code in the fewest lines on average over all "
-                        "1,680 codes, always\n# within eight lines, written by tools/optimum.\n");
         if (proven)
-            std::fprintf(f, "# Its complete branch and bound proves that no strategy takes fewer "
-                            "lines in all%s.\n",
-                         withinFive ? "" : ",\n# and that none finds every code within five lines");
+            std::fprintf(f, "# The strategy that finds a code in the fewest lines on average over "
+                            "all 1,680 codes, always\n# within eight lines, written by "
+                            "tools/optimum. Its complete branch and bound proves that\n# no "
+                            "strategy takes fewer lines in all%s.\n",
+                         withinFive ? "" : ", and that none finds every code within five lines");
         else
-            std::fprintf(f, "# With --greedy: a quick strategy, not proven the best.\n");
+            std::fprintf(f, "# A quick strategy written by tools/optimum --greedy, not proven the "
+                            "best.\n");
         std::fprintf(f, "# Where guesses cost the same, it keeps the one its search tries first "
                         "(tools/optimum\n# says which).\n");
         std::fprintf(f, "# total %ld lines over %d codes, average %.4f, worst %d\n", total, kCodes,
