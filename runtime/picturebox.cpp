@@ -80,7 +80,11 @@ void PictureBox::setBackground(const QColor& colour)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour);
     setPalette(pal);
-    setAutoFillBackground(true);
+    // Filled by the box's own paint, not by Qt's automatic background: Qt cuts a box that fills
+    // itself out of what its parent paints, and the board, drawn around the holes of its cells,
+    // would no longer be one plain copy but a blend that Qt spreads over a pool of threads.
+    background_ = true;
+    update();
 }
 
 void PictureBox::setSingleBorder(bool on)
@@ -99,6 +103,8 @@ void PictureBox::setDropFilter(std::function<bool(int)> filter)
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (background_)
+        p.fillRect(rect(), palette().color(QPalette::Window));
     const QRect inner = contentsRect();
     if (!picture_.isNull()) {
         // Unscaled from the top-left corner and clipped to the box: a 28-pixel portrait
