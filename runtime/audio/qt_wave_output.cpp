@@ -1,4 +1,5 @@
 // The audio output on Qt Multimedia: each sound's samples are pulled by a QAudioSink from a buffer.
+// Built as the audio module beside the program, which loads it on the first cue.
 #include "runtime/waveplayer.h"
 
 #include <QAudioDevice>
@@ -62,7 +63,10 @@ public:
 
 } // namespace
 
-std::unique_ptr<WaveOutput> createQtWaveOutput()
+// The module's one entry: a new output, owned by the caller, which deletes it through the
+// interface. The name carries the interface's version, so that a module left over from an older
+// build with another interface is not found.
+extern "C" Q_DECL_EXPORT WaveOutput* tovrask_wave_output_v1()
 {
-    return std::make_unique<QtWaveOutput>();
+    return new QtWaveOutput;
 }
