@@ -80,11 +80,7 @@ void PictureBox::setBackground(const QColor& colour)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour);
     setPalette(pal);
-    // Filled by the box's own paint, not by Qt's automatic background: Qt cuts a box that fills
-    // itself out of what its parent paints, and the board, drawn around the holes of its cells,
-    // would no longer be one plain copy but a blend that Qt spreads over a pool of threads.
-    background_ = true;
-    update();
+    setAutoFillBackground(true);
 }
 
 void PictureBox::setSingleBorder(bool on)
@@ -100,17 +96,19 @@ void PictureBox::setDropFilter(std::function<bool(int)> filter)
     setAcceptDrops(static_cast<bool>(dropFilter_));
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (background_)
-        p.fillRect(rect(), palette().color(QPalette::Window));
     const QRect inner = contentsRect();
     if (!picture_.isNull()) {
         // Unscaled from the top-left corner and clipped to the box: a 28-pixel portrait
-        // in a 27-pixel cell loses its last row and column.
-        p.setClipRect(inner);
-        p.drawPixmap(inner.topLeft(), picture_);
+        // in a 27-pixel cell loses its last row and column. Drawn one rectangle of the damaged
+        // area at a time: under a clip of one rectangle the picture is a plain copy, where a
+        // clip of many (the board around its cells) makes Qt blend it on a pool of threads.
+        for (const QRect& part : event->region()) {
+            p.setClipRect(part & inner);
+            p.drawPixmap(inner.topLeft(), picture_);
+        }
         p.setClipping(false);
     }
     if (border_) {

@@ -66,8 +66,6 @@ private:
     bool wants(const QMimeData* mime) const;
 
     QPixmap picture_;
-    // The box paints itself in its palette's window colour before its picture.
-    bool background_ = false;
     bool border_ = false;
     bool selected_ = false;
     QAccessible::Role role_ = QAccessible::Client;
