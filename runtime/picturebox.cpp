@@ -100,15 +100,19 @@ void PictureBox::setDropFilter(std::function<bool(int)> filter)
     setAcceptDrops(static_cast<bool>(dropFilter_));
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect inner = contentsRect();
     if (!picture_.isNull()) {
         // Unscaled from the top-left corner and clipped to the box: a 28-pixel portrait
-        // in a 27-pixel cell loses its last row and column.
-        p.setClipRect(inner);
-        p.drawPixmap(inner.topLeft(), picture_);
+        // in a 27-pixel cell loses its last row and column. Drawn one rectangle of the damaged
+        // area at a time: under a clip of one rectangle the picture is a plain copy, where a
+        // clip of many (the board around its cells) makes Qt blend it on a pool of threads.
+        for (const QRect& part : event->region()) {
+            p.setClipRect(part & inner);
+            p.drawPixmap(inner.topLeft(), picture_);
+        }
         p.setClipping(false);
     }
     if (border_) {

@@ -1,68 +1,67 @@
-// The audio output on Qt Multimedia: each sound's samples are pulled by a QAudioSink from a buffer.
+// The audio output as the program meets it: the audio module beside the program, loaded on the
+// first question about sound.
 #include "runtime/waveplayer.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QtGlobal>
 
 namespace {
 
-class QtWavePlayer final : public WavePlayer {
+using MakeOutput = WaveOutput* (*)();
+
+class ModuleWaveOutput final : public WaveOutput {
 public:
-    QtWavePlayer(const QAudioDevice& device, const QAudioFormat& format, const QByteArray& samples)
-        : samples_(samples), buffer_(&samples_), sink_(device, format)
+    explicit ModuleWaveOutput(QString path) : library_(std::move(path)) {}
+
+    unsigned deviceCount() override
     {
+        WaveOutput* output = loaded();
+        return output ? output->deviceCount() : 0;
     }
-
-    ~QtWavePlayer() override { stop(); }
-
-    bool start() override
-    {
-        stop();
-        if (!buffer_.open(QIODevice::ReadOnly))
-            return false;
-        // Pull mode: the sink reads the buffer as the device needs it, on the event loop.
-        sink_.start(&buffer_);
-        return sink_.error() == QAudio::NoError;
-    }
-
-    void stop() override
-    {
-        // Stopping drops what the device still holds, so a new cue cuts the old one off.
-        sink_.stop();
-        buffer_.close();
-    }
-
-private:
-    QByteArray samples_;
-    QBuffer buffer_;
-    QAudioSink sink_;
-};
-
-class QtWaveOutput final : public WaveOutput {
-public:
-    unsigned deviceCount() override { return unsigned(QMediaDevices::audioOutputs().size()); }
 
     std::unique_ptr<WavePlayer> load(const WaveData& wave) override
     {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
-            return nullptr;
-        QAudioFormat format;
-        format.setSampleRate(wave.sampleRate);
-        format.setChannelCount(wave.channels);
-        format.setSampleFormat(wave.bitsPerSample == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-        if (!device.isFormatSupported(format))
-            return nullptr;
-        return std::make_unique<QtWavePlayer>(device, format, wave.samples);
+        WaveOutput* output = loaded();
+        return output ? output->load(wave) : nullptr;
     }
+
+private:
+    // The module's output, loaded once; null, with a warning, when the module is missing or
+    // is not ours: the game then plays as on a system without a wave device. The library is
+    // never unloaded, so no player outlives its code.
+    WaveOutput* loaded()
+    {
+        if (tried_)
+            return output_.get();
+        tried_ = true;
+        const auto make = reinterpret_cast<MakeOutput>(library_.resolve("tovrask_wave_output_v1"));
+        if (make)
+            output_.reset(make());
+        else
+            qWarning("Tovrask: no sound, the audio module cannot be loaded: %s",
+                     qUtf8Printable(library_.errorString()));
+        return output_.get();
+    }
+
+    QLibrary library_;
+    bool tried_ = false;
+    std::unique_ptr<WaveOutput> output_;
 };
 
 } // namespace
 
+std::unique_ptr<WaveOutput> createModuleWaveOutput(const QString& modulePath)
+{
+    return std::make_unique<ModuleWaveOutput>(modulePath);
+}
+
 std::unique_ptr<WaveOutput> createQtWaveOutput()
 {
-    return std::make_unique<QtWaveOutput>();
+#ifdef TOVRASK_AUDIO_MODULE
+    return createModuleWaveOutput(QCoreApplication::applicationDirPath()
+                                  + QStringLiteral("/" TOVRASK_AUDIO_MODULE));
+#else
+    return createModuleWaveOutput(QString());
+#endif
 }

@@ -3,6 +3,8 @@
 
 #include "runtime/wavefile.h"
 
+#include <QString>
+
 #include <memory>
 
 // One loaded sound. Destroying it ends its playback and frees the output.
@@ -24,5 +26,9 @@ public:
     virtual std::unique_ptr<WavePlayer> load(const WaveData& wave) = 0;
 };
 
-// Plays through QAudioSink on the system's default audio output.
+// Plays through QAudioSink on the system's default audio output. The QAudioSink side is the audio
+// module (runtime/audio/) in the program's own folder, loaded on the first call that needs it:
+// the program does not link Qt Multimedia, so a window that plays nothing never loads it.
 std::unique_ptr<WaveOutput> createQtWaveOutput();
+// The same with the module at `modulePath`; without a loadable module it has no devices.
+std::unique_ptr<WaveOutput> createModuleWaveOutput(const QString& modulePath);

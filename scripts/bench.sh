@@ -2,22 +2,25 @@
 # Builds and runs the benchmarks and prints one table (median, min and max of repeated runs,
 # each row beside a floor measured in the same run). It measures; it never fails on a figure.
 #
-#   scripts/bench.sh [--quick] [--build-dir DIR] [--displays N1,N2]
+#   scripts/bench.sh [--quick] [--startup] [--build-dir DIR] [--displays N1,N2]
 #
 # Default: about eleven minutes (the clock drift row runs ten minutes of play, in the background
 # of the others). --quick: about two minutes, fewer repeats and shorter windows (said in the table).
+# --startup: only the start-up against the Thai floor (22 rounds, about three minutes).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 
 quick=0
+startup_only=0
 build="$top/build-bench"
 displays="71,72"
 while [ $# -gt 0 ]; do
   case "$1" in
     --quick) quick=1 ;;
+    --startup) startup_only=1 ;;
     --build-dir) build="$2"; shift ;;
     --displays) displays="$2"; shift ;;
-    *) echo "usage: $0 [--quick] [--build-dir DIR] [--displays N1,N2]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--quick] [--startup] [--build-dir DIR] [--displays N1,N2]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -30,10 +33,13 @@ else
   startups=10; repeats=3; window_s=60; drift_s=600; drift_runs=3; games=300
 fi
 settle_s=3
+# Rounds of the start-up against the Thai floor, in every mode: the figures it gives are ratios
+# of medians, and fewer rounds let one slow start move them.
+thai_rounds=22
 
 "$top/scripts/deps.sh" --test
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRASK_BUILD_BENCH=ON >/dev/null
-targets=(tovrask bench_floor bench_xwatch bench_response bench_drift bench_parts bench_cue bench_review)
+targets=(tovrask bench_floor bench_floor_thai bench_xwatch bench_response bench_drift bench_parts bench_cue bench_review)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
 
 work="$(mktemp -d /tmp/tovrask-bench.XXXXXX)"
@@ -133,6 +139,29 @@ label_print() { DISPLAY="$dpy_ours" "$build/bench_xwatch" checksum "$1" 0 200 13
 
 echo "bench: $(date -u +%FT%TZ); quick=$quick; results in the table below" >&2
 
+# 0. Start-up against the Thai floor, before anything else loads the machine: the game and the
+# floor in turn on the same display, each timed from exec to its window mapped, then, once idle,
+# its resident memory and its threads.
+thai_round() { # PROGRAM FILE WHAT
+  local pid map st
+  read -r pid _ map _ st < <(launch "$dpy_ours" "$1")
+  if [ "$map" = - ]; then
+    echo "$3: no window mapped ($(cat "$st" 2>/dev/null || echo '?'))" >>"$work/lost"
+  else
+    sleep "$settle_s"
+    if alive "$pid" "$st" "$3, once idle"; then
+      echo "$map $(mem_kib "$pid" VmRSS) $(find "/proc/$pid/task" -mindepth 1 -maxdepth 1 | wc -l)" >>"$work/$2"
+    fi
+  fi
+  [ "$pid" != 0 ] && stop "$pid"
+}
+: >"$work/th_ours"; : >"$work/th_floor"
+for r in $(seq "$thai_rounds"); do
+  thai_round "$build/tovrask" th_ours "tovrask, round $r"
+  thai_round "$build/bench_floor_thai" th_floor "Thai floor, round $r"
+done
+
+if [ $startup_only -eq 0 ]; then
 # 1. Clock drift, in the background for the whole run: several games side by side.
 drift_pids=()
 for r in $(seq "$drift_runs"); do
@@ -239,6 +268,7 @@ ours_cost & oc=$!; started+=($oc)
 floor_cost & fc=$!; started+=($fc)
 wait "$oc" "$fc" || true
 for p in "${drift_pids[@]}"; do wait "$p" || true; done
+fi
 
 # ---- the table ----
 # stats: samples on stdin, one a line -> "median min max n" (or "- - - 0").
@@ -279,10 +309,21 @@ commit="$(git -C "$top" rev-parse --short HEAD 2>/dev/null || echo '?')"
 cpu="$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
 mem="$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)"
 echo
-echo "Tovrask benchmarks  $(date -u +%F' '%H:%M)Z  commit $commit  $(nproc) x $cpu, $mem load avg $(cut -d" " -f1-3 /proc/loadavg)  $( [ $quick -eq 1 ] && echo '(--quick)')"
+echo "Tovrask benchmarks  $(date -u +%F' '%H:%M)Z  commit $commit  $(nproc) x $cpu, $mem load avg $(cut -d" " -f1-3 /proc/loadavg)  $( [ $quick -eq 1 ] && echo '(--quick)')$( [ $startup_only -eq 1 ] && echo '(--startup)')"
 printf "%-46s %-4s %9s %9s %9s %4s | %9s %9s %9s %4s | %6s  %s\n" "row" "unit" \
   "median" "min" "max" "n" "floor med" "min" "max" "n" "ratio" "floor / note"
 printf -- '-%.0s' $(seq 146); echo
+thai="the Thai floor: menus, clock, wrapped text"
+line "start-up: exec -> window mapped, 1 run" ms "$(col "$work/th_ours" 1 | stats)" \
+  "$(col "$work/th_floor" 1 | stats)" "$thai; $thai_rounds rounds in turn"
+line "  its memory once idle: VmRSS" MiB "$(col "$work/th_ours" 2 0.0009765625 | stats)" \
+  "$(col "$work/th_floor" 2 0.0009765625 | stats)" "$thai; ${settle_s} s after start"
+line "  its threads once idle" n "$(col "$work/th_ours" 3 | stats)" \
+  "$(col "$work/th_floor" 3 | stats)" "$thai; /proc/PID/task"
+if [ $startup_only -eq 1 ]; then
+  if [ -s "$work/lost" ]; then echo; echo "Runs not counted:"; sed 's/^/  /' "$work/lost"; fi
+  exit 0
+fi
 line "start-up: exec -> window mapped" ms "$(stats <"$work/su_map")" "$(stats <"$work/sf_map")" \
   "empty QWidget 408x510"
 line "start-up: exec -> window painted" ms "$(stats <"$work/su_paint")" "$(stats <"$work/sf_paint")" \

@@ -13,6 +13,12 @@ icons="$prefix/$PKGTEST_DATADIR/icons/hicolor"
 
 # The game itself sits out of PATH, the launcher in the prefix's bin/.
 check "game binary is an executable ELF file" test -x "$game" -a "$(head -c4 "$game" | od -An -c | tr -d ' ')" = '177ELF'
+# The game plays its cues through the audio module beside it, which alone links Qt Multimedia.
+module="$prefix/$PKGTEST_GAMEDIR/$PKGTEST_AUDIO_MODULE"
+check "the audio module is installed beside the game" test -f "$module"
+check "the audio module offers the game's entry" grep -qw tovrask_wave_output_v1 <<<"$(nm -D --defined-only "$module" 2>/dev/null)"
+check "the audio module links Qt Multimedia" grep -q 'NEEDED.*libQt6Multimedia' <<<"$(readelf -d "$module" 2>/dev/null)"
+check "the game itself does not link Qt Multimedia" test -z "$(readelf -d "$game" | grep -i multimedia)"
 check "launcher is an executable sh script" test -x "$bin" -a "$(head -n1 "$bin")" = '#!/bin/sh'
 check "launcher parses as POSIX sh" sh -n "$bin"
 

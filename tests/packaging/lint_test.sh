@@ -45,6 +45,7 @@ dpkg-deb -x "$deb" "$root"
 check "the player's command is /usr/games/tovrask" test -x "$root/usr/games/tovrask"
 check "the package puts nothing in /usr/bin" test ! -e "$root/usr/bin"
 check "the game is /usr/libexec/tovrask/tovrask" test -x "$root/usr/libexec/tovrask/tovrask"
+check "its audio module lies beside it" test -f "$root/usr/libexec/tovrask/$PKGTEST_AUDIO_MODULE"
 entry="$root/usr/share/applications/$PKGTEST_APP_ID.desktop"
 check "the packaged desktop entry validates" desktop-file-validate "$entry"
 mapfile -t words < <(desktop_exec_words "$entry")
