@@ -3,6 +3,7 @@
 
 #include "hiscore/hiscore.h"
 #include "runtime/colours.h"
+#include "runtime/fixedborder.h"
 #include "runtime/label.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
@@ -279,7 +280,7 @@ void Form1::Form_Load()
     // Fixed single border: no resizing and no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+                   | Qt::WindowCloseButtonHint | fixedBorderFlags());
     setFixedSize(twips::px(6120), twips::px(7275) + menuBar()->sizeHint().height());
     state_.bPlaying = false;
 
