@@ -140,16 +140,21 @@ build="$top/build-win"
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 mkdir -p "$build"
+# One run at a time in a clone too.
+exec 8>"$build/.lock"
+flock 8
 
 # The build-time generators (pictures, cues, the starter table) are Windows programs too; they
 # run under Wine in a prefix of the build's own, finding the Qt and mingw DLLs through WINEPATH.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
-export WINEPREFIX="$build/wine" WINEDEBUG=-all
+# Its home is its own too, as Wine links the prefix's Desktop and Documents into HOME.
+mkdir -p "$build/wine-home"
+export WINEPREFIX="$build/wine" WINEDEBUG=-all HOME="$build/wine-home"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cat >"$build/wine-run.sh" <<WRAPPER
 #!/bin/sh
 # Runs a Windows program of the build under Wine (CMAKE_CROSSCOMPILING_EMULATOR).
-export WINEPREFIX='$WINEPREFIX' WINEDEBUG=-all WINEDLLOVERRIDES='$WINEDLLOVERRIDES'
+export WINEPREFIX='$WINEPREFIX' HOME='$HOME' WINEDEBUG=-all WINEDLLOVERRIDES='$WINEDLLOVERRIDES'
 export WINEPATH='$(winpath "$qt_prefix/bin");$(winpath "$gcc_dlls");$(winpath "$mingw_dlls")'
 unset DISPLAY WAYLAND_DISPLAY
 exec $wine64 "\$@"

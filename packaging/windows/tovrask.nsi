@@ -8,7 +8,8 @@
 ;            -DUNINSTALL_LIST=<uninstall.nsh> -DOUTFILE=<setup.exe> tovrask.nsi
 ; Silent: setup.exe /S [/D=folder]; uninstall.exe /S.
 
-Unicode true
+; A 64-bit installer for the 64-bit game (it runs where the game runs, and on Wine's wine64).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
