@@ -281,7 +281,10 @@ void Form1::Form_Load()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | fixedBorderFlags());
-    setFixedSize(twips::px(6120), twips::px(7275) + menuBar()->sizeHint().height());
+    // The menu bar takes the height the window's layout gives it at this width, which on Windows
+    // is a pixel more than its size hint: with the hint the play area lost its bottom row there.
+    const int width = twips::px(6120);
+    setFixedSize(width, twips::px(7275) + menuBar()->heightForWidth(width));
     state_.bPlaying = false;
 
     LoadHiScore();
