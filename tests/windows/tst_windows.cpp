@@ -37,7 +37,7 @@ namespace {
 
 const QString kDist = QStringLiteral(TOVRASK_WIN_DIST);
 const QString kSetup = QStringLiteral(TOVRASK_WIN_SETUP);
-const QString kFormTitle = QStringLiteral("^ประวัติคนเก่ง$");
+const QString kFormTitle = QStringLiteral("ประวัติคนเก่ง");
 // The table both systems start from: Thai names (tone marks, sara am, a vowel below), one Latin
 // name and one in typographic quotes, in code page 874, 10:00 to 19:00.
 const QString kThaiTable = QStringLiteral(TOVRASK_WIN_FIXTURES "/thai_table.txt");
@@ -52,13 +52,14 @@ constexpr quint32 kMinimizeBox = 0x00020000;
 constexpr quint32 kSysMenu = 0x00080000;
 constexpr quint32 kCaption = 0x00C00000;
 
-// Wine takes the system's ANSI code page from the locale it starts in: 1252 for English, as on
-// a Windows set to a Western language.
+// Wine takes the system's ANSI code page from the locale it starts in: 1252 for C (as for
+// English), as on a Windows set to a Western language. C.UTF-8 is there on every Debian, and
+// its UTF-8 carries a Thai argument into Wine unharmed.
 QProcessEnvironment westernLocale()
 {
     QProcessEnvironment env;
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     return env;
 }
 
@@ -199,6 +200,10 @@ private:
     // of fame's window id.
     QString enterName(const QString& winMessage, const QString& name);
     void closeHallOfFame(const QString& id);
+    // A visible window of that title, by its UTF-8 name: Wine writes a title it cannot put in
+    // the ANSI code page as question marks into the X window's plain name, which xdotool reads.
+    QString waitForTitle(const QString& title, int timeoutMs);
+    bool waitForNoTitle(const QString& title, int timeoutMs);
     // The win's time in the saved table: the entry of that name.
     QString savedTime(const HiScoreTable& table, const QString& name, qint64 elapsedMs);
     // Runs a Windows program under Wine and waits for it to end.
@@ -400,7 +405,7 @@ QString TestWindows::enterName(const QString& winMessage, const QString& name)
         QTest::qFail("the name prompt stayed open", __FILE__, __LINE__);
         return {};
     }
-    const QString form = game_->waitForWindow(kFormTitle, 8000);
+    const QString form = waitForTitle(kFormTitle, 8000);
     if (form.isEmpty())
         QTest::qFail("no window titled ประวัติคนเก่ง after the name", __FILE__, __LINE__);
     return form;
@@ -412,7 +417,42 @@ void TestWindows::closeHallOfFame(const QString& id)
     QSize size;
     QVERIFY(game_->geometry(id, &origin, &size));
     game_->click(origin + kCloseButton - game_->central());
-    QVERIFY2(game_->waitForNoWindow(kFormTitle, 5000), "ปิด did not close the hall of fame");
+    QVERIFY2(waitForNoTitle(kFormTitle, 5000), "ปิด did not close the hall of fame");
+}
+
+QString TestWindows::waitForTitle(const QString& title, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QString property = QStringLiteral("_NET_WM_NAME = \"%1\"").arg(title);
+    for (;;) {
+        const QStringList ids = QString::fromLatin1(desktop_->run(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+             QStringLiteral(".")})).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& id : ids) {
+            const QString name = QString::fromUtf8(desktop_->run(
+                QStringLiteral("xprop"),
+                {QStringLiteral("-id"), id, QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")}));
+            if (name.trimmed() == property)
+                return id;
+        }
+        if (clock.elapsed() >= timeoutMs)
+            return {};
+        QThread::msleep(100);
+    }
+}
+
+bool TestWindows::waitForNoTitle(const QString& title, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!waitForTitle(title, 0).isEmpty()) {
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
 }
 
 QString TestWindows::savedTime(const HiScoreTable& table, const QString& name, qint64 elapsedMs)
@@ -569,9 +609,10 @@ void TestWindows::thaiTable()
     if (QTest::currentTestFailed())
         return;
 
-    // "ประวัติคนเก่ง..." is the second item of the menu เกมส์.
-    pickGameMenuItem(2);
-    const QString form = game_->waitForWindow(kFormTitle, 8000);
+    // "ประวัติคนเก่ง..." is the third item of the menu เกมส์: on Windows the arrow keys stop on
+    // the greyed-out review item too, as Windows' own menus do.
+    pickGameMenuItem(3);
+    const QString form = waitForTitle(kFormTitle, 8000);
     QVERIFY2(!form.isEmpty(), "the menu did not open ประวัติคนเก่ง");
     QThread::msleep(800);
     QPoint origin;
@@ -594,10 +635,19 @@ void TestWindows::thaiTable()
     saveShot(linux, QStringLiteral("thaiTable-linux"));
     saveShot(windows, QStringLiteral("thaiTable-windows"));
     QCOMPARE(windows.size(), linux.size());
+    // The hall of fame keeps its size too: a dialog frame, neither sizing border nor maximize box.
+    quint32 style = 0;
+    QSize client;
+    QVERIFY2(windowStyle(kFormTitle, &style, &client), "the probe found no window ประวัติคนเก่ง");
+    QCOMPARE(client, size);
+    QVERIFY2(!(style & (kThickFrame | kMaximizeBox | kMinimizeBox)),
+             qPrintable(QStringLiteral("the hall of fame's style is %1").arg(style, 8, 16)));
+    // The names' column, under its heading (750 twips in, 825 wide, from 495 twips down).
+    const QRect names(50, 33, 55, linux.height() - 33);
     // Two font engines draw the same letters a pixel apart here and there; other letters
     // (a name read in another code page) leave much of either's ink where the other has none.
-    const double there = inkAgreement(windows, linux);
-    const double back = inkAgreement(linux, windows);
+    const double there = inkAgreement(windows.copy(names), linux.copy(names));
+    const double back = inkAgreement(linux.copy(names), windows.copy(names));
     qInfo("ink agreement %.3f and %.3f", there, back);
     QVERIFY2(there > 0.9 && back > 0.9,
              qPrintable(QStringLiteral("the names are not drawn as on Linux: %1, %2").arg(there).arg(back)));
