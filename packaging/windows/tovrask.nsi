@@ -24,6 +24,7 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Tovrask"
 ; An upgrade goes where the last install went.
 InstallDirRegKey HKCU "${GAME_KEY}" "InstallDir"
+BrandingText "Tovrask ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 
