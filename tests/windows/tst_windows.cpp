@@ -781,16 +781,21 @@ void TestWindows::installer()
     // The shortcut, as Windows reads it: the installed game, no arguments, its folder to start in.
     bool ok = false;
     const QString windowsShortcut = QStringLiteral("Z:") + QString(shortcut).replace(u'/', u'\\');
-    const QStringList link = probe({QStringLiteral("shortcut"), windowsShortcut}, &ok).split(u'\n');
+    QStringList link;
+    // A Windows console ends its lines in CR LF.
+    for (const QString& line : probe({QStringLiteral("shortcut"), windowsShortcut}, &ok).split(u'\n'))
+        link << line.trimmed();
     QVERIFY2(ok && link.size() == 3, qPrintable(link.join(u'|')));
     QVERIFY2(link[0].endsWith(QStringLiteral("\\Programs\\Tovrask\\tovrask.exe"), Qt::CaseInsensitive),
              qPrintable(link[0]));
-    QVERIFY(link[1].trimmed().isEmpty());
-    QVERIFY2(link[0].startsWith(link[2].trimmed() + u'\\', Qt::CaseInsensitive), qPrintable(link[2]));
+    QVERIFY(link[1].isEmpty());
+    QVERIFY2(link[0].startsWith(link[2] + u'\\', Qt::CaseInsensitive), qPrintable(link[2]));
 
-    // Started through the shell, as a click on the shortcut starts it.
+    // Started as a click on the shortcut starts it: its target in its folder. (Wine's start
+    // would open the shortcut itself too, but it cannot wait for a program a shortcut started.)
     game_->setProgram(QStringLiteral(TOVRASK_WINE64),
-                      {QStringLiteral("start"), QStringLiteral("/wait"), windowsShortcut},
+                      {QStringLiteral("start"), QStringLiteral("/wait"), QStringLiteral("/d"),
+                       link[2], link[0]},
                       cues_.path());
     game_->addEnvironment(westernLocale());
     launchGame(QStringLiteral("installed-up"));
