@@ -7,6 +7,7 @@
 #include "session.h"
 #include "solver.h"
 
+#include "../support/monitor_samples.h"
 #include "../support/null_sink_server.h"
 
 #include "hiscore/hiscore_file.h"
@@ -43,8 +44,6 @@ const QString kFormTitle = QStringLiteral("ประวัติคนเก่�
 const QString kThaiTable = QStringLiteral(TOVRASK_WIN_FIXTURES "/thai_table.txt");
 // Where "ปิด" stands in the hall of fame, in pixels of its client area.
 constexpr QPoint kCloseButton(62 + 32, 230 + 12);
-// The title "เกมส์" at the left of the menu bar.
-constexpr int kGameMenuX = 24;
 // Window styles of winuser.h.
 constexpr quint32 kThickFrame = 0x00040000;
 constexpr quint32 kMaximizeBox = 0x00010000;
@@ -91,89 +90,50 @@ HiScoreTable entered(HiScoreTable table, const QString& name, const QString& tim
     return table;
 }
 
-// Ink of a block of dark text on a light ground: the pixels darker than the middle grey.
-std::vector<QPoint> ink(const QImage& block)
+// Whether a pixel of a block of text is ink: far in brightness from the ground, which the
+// block's top-left pixel shows.
+bool isInk(const QImage& block, QPoint p)
 {
-    std::vector<QPoint> out;
+    return block.rect().contains(p)
+        && std::abs(qGray(block.pixel(p)) - qGray(block.pixel(0, 0))) > 64;
+}
+
+QRect inkBounds(const QImage& block)
+{
+    QRect bounds;
     for (int y = 0; y < block.height(); ++y)
         for (int x = 0; x < block.width(); ++x)
-            if (qGray(block.pixel(x, y)) < 128)
-                out.push_back({x, y});
-    return out;
+            if (isInk(block, {x, y}))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
 }
 
-// How much of `a`'s ink lies within a pixel of `b`'s: two renderings of the same text by two
-// font engines agree nearly everywhere; other letters agree only here and there.
+// How much of `a`'s ink lies within a pixel of `b`'s, the two laid over each other by the
+// top-left corners of their ink (font engines place a line of text a few pixels apart): two
+// renderings of the same text agree nearly everywhere; other letters (another code page, another
+// typeface) agree only here and there.
 double inkAgreement(const QImage& a, const QImage& b)
 {
-    const std::vector<QPoint> inkA = ink(a);
-    if (inkA.empty())
+    const QRect boundsA = inkBounds(a);
+    const QRect boundsB = inkBounds(b);
+    if (boundsA.isEmpty() || boundsB.isEmpty())
         return 0;
+    const QPoint shift = boundsB.topLeft() - boundsA.topLeft();
+    int inkA = 0;
     int near = 0;
-    for (const QPoint& p : inkA) {
-        bool found = false;
-        for (int dy = -1; dy <= 1 && !found; ++dy)
-            for (int dx = -1; dx <= 1 && !found; ++dx) {
-                const QPoint q = p + QPoint(dx, dy);
-                found = b.rect().contains(q) && qGray(b.pixel(q)) < 128;
-            }
-        near += found ? 1 : 0;
-    }
-    return double(near) / double(inkA.size());
-}
-
-std::vector<qint16> samplesOf(const QByteArray& raw)
-{
-    std::vector<qint16> out(size_t(raw.size() / 2));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
-    return out;
-}
-
-// |sample| above this counts as sound (about -40 dBFS); the cues peak near -6 dBFS.
-constexpr int kSoundThreshold = 330;
-
-struct Span {
-    qint64 first = -1;
-    qint64 last = -1;
-    qint64 length() const { return first < 0 ? 0 : last - first + 1; }
-};
-
-Span soundSpan(const std::vector<qint16>& s)
-{
-    Span span;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (std::abs(int(s[i])) > kSoundThreshold) {
-            if (span.first < 0)
-                span.first = qint64(i);
-            span.last = qint64(i);
-        }
-    }
-    return span;
-}
-
-// The best normalised correlation of `a` from `aFrom` on against `b`, over every delay of `b`
-// within `slack` samples of `lag`: near 1 when `b` holds that part of `a` unchanged.
-double bestCorrelation(const std::vector<qint16>& a, qint64 aFrom, const std::vector<qint16>& b,
-                       qint64 lag, qint64 slack)
-{
-    double aa = 0;
-    for (qint64 i = aFrom; i < qint64(a.size()); ++i)
-        aa += double(a[i]) * a[i];
-    double best = 0;
-    for (qint64 d = lag - slack; d <= lag + slack; ++d) {
-        double ab = 0, bb = 0;
-        for (qint64 i = aFrom; i < qint64(a.size()); ++i) {
-            const qint64 j = i + d;
-            if (j < 0 || j >= qint64(b.size()))
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!isInk(a, {x, y}))
                 continue;
-            ab += double(a[i]) * b[j];
-            bb += double(b[j]) * b[j];
+            ++inkA;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = isInk(b, QPoint(x + dx, y + dy) + shift);
+            near += found ? 1 : 0;
         }
-        if (aa > 0 && bb > 0)
-            best = std::max(best, ab / std::sqrt(aa * bb));
     }
-    return best;
+    return double(near) / double(inkA);
 }
 
 } // namespace
@@ -185,14 +145,15 @@ private:
     // The Windows program `exe` under Wine as the next game, its run directory filled with the
     // staged folder's cues, in a Western locale.
     void useWindowsGame(const QString& exe);
+    // The portable game started on the Thai table in its run directory, on a system whose ANSI
+    // code page is 1252; the table's path.
+    QString startOnThaiTable();
     // Runs the probe under Wine on the desktop; its standard output.
     QString probe(const QStringList& args, bool* ok);
     // The window's style bits as Windows holds them, and its client size.
     bool windowStyle(const QString& title, quint32* style, QSize* client);
     // Menu bar height of the game on screen: the rows above the black play area.
     int menuBarOnScreen(const Shot& shot) const;
-    // A real click on the menu "เกมส์", then the arrow keys and Return.
-    void pickGameMenuItem(int downs);
     // Plays a game with the digit keys to its win, reading every line's pegs off the screen;
     // the win message is left open. The milliseconds from F2 to the message.
     QString winByKeys(qint64* elapsedMs);
@@ -261,6 +222,26 @@ void TestWindows::useWindowsGame(const QString& exe)
     game_->addEnvironment(westernLocale());
 }
 
+QString TestWindows::startOnThaiTable()
+{
+    const QString file = game_->runDir() + QStringLiteral("/HISCORE.TXT");
+    if (!QFile::copy(kThaiTable, file)
+        || !QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        QTest::qFail("cannot put the table into the run directory", __FILE__, __LINE__);
+        return file;
+    }
+    useWindowsGame(kDist + QStringLiteral("/tovrask.exe"));
+    bool ok = false;
+    const QString codePage = probe({QStringLiteral("acp")}, &ok);
+    if (codePage != QLatin1String("1252")) {
+        QTest::qFail(qPrintable(QStringLiteral("the ANSI code page is \"%1\", not 1252").arg(codePage)),
+                     __FILE__, __LINE__);
+        return file;
+    }
+    launchGame(QStringLiteral("window-up"));
+    return file;
+}
+
 bool TestWindows::runWine(const QStringList& args, int timeoutMs, QString* output)
 {
     QProcess p;
@@ -313,20 +294,6 @@ int TestWindows::menuBarOnScreen(const Shot& shot) const
     while (y < origin.y() + size.height() && litPixels(image.copy(x, y, 1, 1)) > 0)
         ++y;
     return y - origin.y();
-}
-
-void TestWindows::pickGameMenuItem(int downs)
-{
-    game_->focus();
-    game_->click(QPoint(kGameMenuX, -game_->menuBarHeight() / 2));
-    QThread::msleep(300);
-    QStringList keys;
-    for (int i = 0; i < downs; ++i)
-        keys << QStringLiteral("Down");
-    keys << QStringLiteral("Return");
-    desktop_->run(QStringLiteral("xdotool"),
-                  QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                              QStringLiteral("120")} + keys);
 }
 
 QString TestWindows::winByKeys(qint64* elapsedMs)
@@ -518,6 +485,13 @@ void TestWindows::window()
             QVERIFY2(sameImage(windows.block(layout::cell(line, i)), linux.block(layout::cell(line, i))),
                      qPrintable(QStringLiteral("line %1 cell %2 differs").arg(line).arg(i)));
     QCOMPARE(windows.pixel(QPoint(1, 300)), kPanelBlue);
+    // The clock asks for Arial: the system's font for it is Arial's metric twin, as on Linux, so
+    // that the clock and the piece name look as there, not set in a serif face standing in.
+    bool faceOk = false;
+    QCOMPARE(probe({QStringLiteral("face"), QStringLiteral("Arial")}, &faceOk),
+             QStringLiteral("Liberation Sans"));
+    saveShot(windows.block(layout::kLblTime), QStringLiteral("window-windows-clock"));
+    saveShot(linux.block(layout::kLblTime), QStringLiteral("window-linux-clock"));
     saveShot(windows.block(QRect(0, 0, 408, 485)), QStringLiteral("window-windows-play-area"));
     saveShot(linux.block(QRect(0, 0, 408, 485)), QStringLiteral("window-linux-play-area"));
 
@@ -552,16 +526,10 @@ void TestWindows::keyboardWin()
     // asks for a name, the name (with double quotes) is entered, the hall of fame opens, and the
     // file holds the same bytes as the Linux build writes for that table: code page 874, CR LF,
     // the quotes turned typographic, every Thai name kept.
-    const QString file = game_->runDir() + QStringLiteral("/HISCORE.TXT");
-    QVERIFY(QFile::copy(kThaiTable, file));
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const HiScoreTable before = tableOf(kThaiTable);
-    useWindowsGame(kDist + QStringLiteral("/tovrask.exe"));
-    bool ok = false;
-    QCOMPARE(probe({QStringLiteral("acp")}, &ok), QStringLiteral("1252"));
-    launchGame(QStringLiteral("window-up"));
+    const QString file = startOnThaiTable();
     if (QTest::currentTestFailed())
         return;
+    const HiScoreTable before = tableOf(kThaiTable);
 
     qint64 elapsedMs = 0;
     const QString box = winByKeys(&elapsedMs);
@@ -598,16 +566,11 @@ void TestWindows::thaiTable()
 {
     // On a system whose ANSI code page is 1252, a table of Thai names in code page 874 shows
     // every name as the Linux build shows it, and looking at it leaves the file as it was.
-    const QString file = game_->runDir() + QStringLiteral("/HISCORE.TXT");
-    QVERIFY(QFile::copy(kThaiTable, file));
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = readAll(file);
-    useWindowsGame(kDist + QStringLiteral("/tovrask.exe"));
-    bool ok = false;
-    QCOMPARE(probe({QStringLiteral("acp")}, &ok), QStringLiteral("1252"));
-    launchGame(QStringLiteral("window-up"));
+    const QString file = startOnThaiTable();
     if (QTest::currentTestFailed())
         return;
+    const QByteArray bytes = readAll(file);
+    bool ok = false;
 
     // "ประวัติคนเก่ง..." is the third item of the menu เกมส์: on Windows the arrow keys stop on
     // the greyed-out review item too, as Windows' own menus do.
@@ -678,14 +641,14 @@ std::vector<qint16> TestWindows::record(const QString& socket, const std::functi
     QThread::msleep(static_cast<unsigned long>(afterMs));
     parec.terminate();
     parec.waitForFinished(3000);
-    return samplesOf(readAll(file));
+    return toSamples(readAll(file));
 }
 
 void TestWindows::expectHeard(const std::vector<qint16>& heard, const QString& wave, int fromMs)
 {
     const WaveReadResult read = readWaveFile(cues_.filePath(wave));
     QCOMPARE(read.error, WaveError::None);
-    const std::vector<qint16> original = samplesOf(read.wave.samples);
+    const std::vector<qint16> original = toSamples(read.wave.samples);
     const Span want = soundSpan(original);
     const Span got = soundSpan(heard);
     const qint64 from = std::min<qint64>(want.first + 22050 * fromMs / 1000, want.last - 22050 / 50);
@@ -839,8 +802,11 @@ void TestWindows::installer()
     const QString uninstaller =
         QStringLiteral("Z:") + QString(installed + QStringLiteral("/uninstall.exe")).replace(u'/', u'\\');
     QVERIFY2(runWine({uninstaller, QStringLiteral("/S")}, 60000), "the uninstaller failed");
-    QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(installed + QStringLiteral("/tovrask.exe")),
-                              "the uninstaller left the game", 30000);
+    // Done once every Windows process of the prefix has ended (the game has, the copy goes on).
+    QProcess wait;
+    wait.start(QStringLiteral(TOVRASK_WINESERVER), {QStringLiteral("-w")});
+    QVERIFY2(wait.waitForFinished(60000), "the uninstaller did not end within a minute");
+    QVERIFY2(!QFileInfo::exists(installed + QStringLiteral("/tovrask.exe")), "the uninstaller left the game");
     QVERIFY(!QFileInfo::exists(shortcut));
     QCOMPARE(readAll(table), won);
 }

@@ -3,9 +3,12 @@
 //   winprobe acp                 prints the ANSI code page, e.g. "1252"
 //   winprobe window TITLE        prints "style=HEX exstyle=HEX client=WxH" of the visible window
 //   winprobe shortcut FILE.lnk   prints the target, the arguments and the working folder, a line each
+//   winprobe face NAME           prints the face of the system's family NAME, as a program that
+//                                lists the families (Qt) finds it
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -84,6 +87,51 @@ int shortcut(const wchar_t* file)
     return status;
 }
 
+int CALLBACK familyFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+int face(const wchar_t* name)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    // A program that lists the system's families (as Qt does) finds only the families there are;
+    // a name that is none of them gets the program's own stand-in, whatever a bare request for
+    // it would have drawn.
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
+    bool listed = false;
+    EnumFontFamiliesExW(dc, &wanted, familyFound, reinterpret_cast<LPARAM>(&listed), 0);
+    if (!listed) {
+        std::printf("(no such family)\n");
+        DeleteDC(dc);
+        return 0;
+    }
+    HFONT font = CreateFontW(-19, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, name);
+    HGDIOBJ old = SelectObject(dc, font);
+    // The face's own full name, from the font file: a family put in another's place answers to
+    // the name asked for, but its file still says what it is.
+    int status = 1;
+    const UINT size = GetOutlineTextMetricsW(dc, 0, nullptr);
+    if (size > 0) {
+        std::string buffer(size, '\0');
+        auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+        if (GetOutlineTextMetricsW(dc, size, metrics) == size) {
+            printUtf8(reinterpret_cast<const wchar_t*>(buffer.data()
+                                                       + reinterpret_cast<uintptr_t>(metrics->otmpFaceName)));
+            status = 0;
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return status;
+}
+
 } // namespace
 
 int main()
@@ -99,6 +147,8 @@ int main()
         return window(argv[2]);
     if (argc == 3 && std::wcscmp(argv[1], L"shortcut") == 0)
         return shortcut(argv[2]);
-    std::fprintf(stderr, "usage: winprobe acp | window TITLE | shortcut FILE.lnk\n");
+    if (argc == 3 && std::wcscmp(argv[1], L"face") == 0)
+        return face(argv[2]);
+    std::fprintf(stderr, "usage: winprobe acp | window TITLE | shortcut FILE.lnk | face NAME\n");
     return 2;
 }
