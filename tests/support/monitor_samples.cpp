@@ -31,21 +31,28 @@ Span soundSpan(const std::vector<qint16>& s)
 double bestCorrelation(const std::vector<qint16>& a, qint64 aFrom, const std::vector<qint16>& b,
                        qint64 lag, qint64 slack)
 {
+    return bestMatch(a, aFrom, qint64(a.size()), b, lag, slack).correlation;
+}
+
+Match bestMatch(const std::vector<qint16>& a, qint64 aFrom, qint64 aTo,
+                const std::vector<qint16>& b, qint64 lag, qint64 slack)
+{
+    aTo = std::min(aTo, qint64(a.size()));
     double aa = 0;
-    for (qint64 i = aFrom; i < qint64(a.size()); ++i)
+    for (qint64 i = aFrom; i < aTo; ++i)
         aa += double(a[i]) * a[i];
-    double best = 0;
+    Match best{0, lag};
     for (qint64 d = lag - slack; d <= lag + slack; ++d) {
         double ab = 0, bb = 0;
-        for (qint64 i = aFrom; i < qint64(a.size()); ++i) {
+        for (qint64 i = aFrom; i < aTo; ++i) {
             const qint64 j = i + d;
             if (j < 0 || j >= qint64(b.size()))
                 continue;
             ab += double(a[i]) * b[j];
             bb += double(b[j]) * b[j];
         }
-        if (aa > 0 && bb > 0)
-            best = std::max(best, ab / std::sqrt(aa * bb));
+        if (aa > 0 && bb > 0 && ab / std::sqrt(aa * bb) > best.correlation)
+            best = {ab / std::sqrt(aa * bb), d};
     }
     return best;
 }

@@ -25,3 +25,11 @@ Span soundSpan(const std::vector<qint16>& s);
 // within `slack` samples of `lag`: near 1 when `b` holds that part of `a` unchanged.
 double bestCorrelation(const std::vector<qint16>& a, qint64 aFrom, const std::vector<qint16>& b,
                        qint64 lag, qint64 slack);
+
+// The same for the samples aFrom .. aTo - 1 of `a`, with the delay that matched best.
+struct Match {
+    double correlation = 0;
+    qint64 delay = 0;
+};
+Match bestMatch(const std::vector<qint16>& a, qint64 aFrom, qint64 aTo,
+                const std::vector<qint16>& b, qint64 lag, qint64 slack);

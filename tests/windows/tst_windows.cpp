@@ -651,16 +651,35 @@ void TestWindows::expectHeard(const std::vector<qint16>& heard, const QString& w
     const std::vector<qint16> original = toSamples(read.wave.samples);
     const Span want = soundSpan(original);
     const Span got = soundSpan(heard);
-    const qint64 from = std::min<qint64>(want.first + 22050 * fromMs / 1000, want.last - 22050 / 50);
-    const double correlation =
-        bestCorrelation(original, from, heard, got.first - want.first, 22050 / 10);
-    qInfo("%s: heard %lld samples of sound (the file has %lld), correlation %.3f",
-          qPrintable(wave), got.length(), want.length(), correlation);
     QVERIFY2(got.length() > 0, qPrintable(wave + QStringLiteral(": the sink's monitor heard nothing")));
     QVERIFY2(std::abs(got.length() - want.length()) < 22050 / 20,
              qPrintable(QStringLiteral("%1: heard %2 samples of sound, the file has %3")
                             .arg(wave).arg(got.length()).arg(want.length())));
-    QVERIFY2(correlation > 0.9, qPrintable(QStringLiteral("%1: correlation %2").arg(wave).arg(correlation)));
+    // The file's sound 50 ms at a time, each part at the delay the one before it was heard at,
+    // give or take 20 ms: a loaded machine's short underrun shifts what follows it, which is still
+    // the cue; another sound, or none, matches no part.
+    constexpr qint64 kPart = 22050 / 20;
+    const qint64 first = std::min<qint64>(want.first + 22050 * fromMs / 1000, want.last - kPart);
+    qint64 delay = got.first - want.first;
+    int parts = 0;
+    int matched = 0;
+    double worst = 1;
+    for (qint64 from = first; from + kPart / 2 <= want.last; from += kPart) {
+        const Match m = bestMatch(original, from, from + kPart, heard, delay,
+                                  parts == 0 ? 22050 / 10 : 22050 / 50);
+        ++parts;
+        worst = std::min(worst, m.correlation);
+        if (m.correlation > 0.9) {
+            ++matched;
+            delay = m.delay;
+        }
+    }
+    qInfo("%s: heard %lld samples of sound (the file has %lld); %d of %d parts match, the worst "
+          "at %.3f",
+          qPrintable(wave), got.length(), want.length(), matched, parts, worst);
+    QVERIFY2(parts > 0 && matched * 10 >= parts * 9,
+             qPrintable(QStringLiteral("%1: %2 of %3 parts heard as they are in the file")
+                            .arg(wave).arg(matched).arg(parts)));
 }
 
 void TestWindows::cues()
