@@ -167,6 +167,11 @@ if [ ! -f "$build/wine/.ready" ]; then
   (unset DISPLAY WAYLAND_DISPLAY; "$wine64" wineboot --init >/dev/null 2>&1 && "$wineserver" -w)
   touch "$WINEPREFIX/.ready"
 fi
+# One server and Wine's services for the whole build, started before the generators, so that
+# parallel steps do not race to start them, and with no output of the build's, which would keep
+# a step open while they run.
+"$wineserver" -p
+"$wine64" wineboot </dev/null >/dev/null 2>&1
 
 say "building the game for Windows into $build"
 cmake -S "$top" -B "$build" -G Ninja \
