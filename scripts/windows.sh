@@ -88,7 +88,8 @@ fetch_qt_source() {
   if [ "$(id -u)" -eq 0 ] && ! su -s /bin/sh -c "test -x '$apt'" _apt 2>/dev/null; then
     aptopts+=(-o APT::Sandbox::User=root)
   fi
-  say "fetching qt6-base $qt_debver from: $(awk '{print $(NF-2) " " $(NF-1)}' "$list" | tr '\n' ';')"
+  say "fetching qt6-base $qt_debver from: $(awk '{ for (i = 2; i <= NF; i++) if ($i ~ /:\/\//) break
+                                                    printf "%s %s; ", $i, $(i + 1) }' "$list")"
   apt-get "${aptopts[@]}" update >/dev/null
   rm -rf "$cache/src.tmp"; mkdir -p "$cache/src.tmp"
   (cd "$cache/src.tmp" && apt-get "${aptopts[@]}" source "qt6-base=$qt_debver" >/dev/null)
