@@ -364,7 +364,12 @@ QString TestWindows::enterName(const QString& winMessage, const QString& name)
     desktop_->run(QStringLiteral("xdotool"),
                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), prompt});
     desktop_->run(QStringLiteral("xdotool"),
-                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), name});
+                  {QStringLiteral("windowfocus"), QStringLiteral("--sync"), prompt});
+    // Wine hands the focus on to the line edit a moment after the window has it; a key before
+    // that is lost.
+    QThread::msleep(400);
+    desktop_->run(QStringLiteral("xdotool"),
+                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"), name});
     QThread::msleep(300);
     shoot(QStringLiteral("name-typed"));
     game_->keyToWindow(prompt, QStringLiteral("Return"));
