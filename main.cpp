@@ -2,6 +2,7 @@
 #include "game/form1.h"
 #include "runtime/dialogs.h"
 #include "runtime/mci.h"
+#include "runtime/playfolder.h"
 #include "runtime/randomdraw.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
     // the window's app id.
     QGuiApplication::setDesktopFileName(QStringLiteral(TOVRASK_APP_ID));
 #endif
+    if (!enterPlayFolder())
+        return 1;
     QtDialogs dialogs;
     const auto mci = createSystemMci();
     SystemClock clock;

@@ -4,6 +4,7 @@
 #include "hiscore/hiscore.h"
 #include "rules/texts.h"
 #include "runtime/colours.h"
+#include "runtime/fixedborder.h"
 #include "runtime/label.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
@@ -280,8 +281,11 @@ void Form1::Form_Load()
     // Fixed single border: no resizing and no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-    setFixedSize(twips::px(6120), twips::px(7275) + menuBar()->sizeHint().height());
+                   | Qt::WindowCloseButtonHint | fixedBorderFlags());
+    // The menu bar takes the height the window's layout gives it at this width, which on Windows
+    // is a pixel more than its size hint: with the hint the play area lost its bottom row there.
+    const int width = twips::px(6120);
+    setFixedSize(width, twips::px(7275) + menuBar()->heightForWidth(width));
     state_.bPlaying = false;
 
     LoadHiScore();

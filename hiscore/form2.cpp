@@ -4,6 +4,7 @@
 
 #include "runtime/colours.h"
 #include "runtime/dialogs.h"
+#include "runtime/fixedborder.h"
 #include "runtime/label.h"
 #include "runtime/resources.h"
 #include "runtime/twips.h"
@@ -28,7 +29,7 @@ void setHallOfFameLook(QDialog* window, const QString& title, int widthTwips, in
     window->setWindowIcon(LoadAppIcon());
     // Fixed dialog border: a close box, no minimize or maximize button.
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint);
+                           | Qt::WindowCloseButtonHint | fixedBorderFlags());
     window->setFixedSize(twips::px(widthTwips), twips::px(heightTwips));
 
     QPalette pal = window->palette();

@@ -1,16 +1,14 @@
 // Reading and writing the records of "HISCORE.TXT" on bytes.
 #include "hiscore/hiscore_file.h"
 
+#include "runtime/codepage874.h"
+
 #include <QByteArrayView>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 
 namespace {
 
-// The code page such files have always been written in.
-constexpr const char* kCodePage = "windows-874";
 constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
@@ -70,27 +68,8 @@ QString decodeFile(QByteArrayView bytes)
 {
     if (bytes.startsWith(kUtf8Mark))
         return QString::fromUtf8(bytes.sliced(kUtf8Mark.size()));
-    QStringDecoder decoder(kCodePage);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
-
-// The text in code page 874 when every character survives the way there and back.
-bool encodeCodePage(const QString& text, QByteArray& out)
-{
-    QStringEncoder encoder(kCodePage);
-    if (!encoder.isValid())
-        return false;
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
-        return false;
-    QStringDecoder decoder(kCodePage);
-    const QString back = decoder.decode(bytes);
-    if (decoder.hasError() || back != text)
-        return false;
-    out = std::move(bytes);
-    return true;
+    // The code page such files have always been written in.
+    return decodeCodePage874(bytes);
 }
 
 } // namespace
@@ -122,9 +101,8 @@ QByteArray serializeHiScore(const HiScoreTable& table)
         text += u'"' + cleanHiScoreName(entry.Name) + QStringLiteral("\",\"")
             + cleanHiScoreName(entry.Time) + QStringLiteral("\"\r\n");
     }
-    QByteArray bytes;
-    if (encodeCodePage(text, bytes))
-        return bytes;
+    if (std::optional<QByteArray> bytes = encodeCodePage874(text))
+        return *std::move(bytes);
     return kUtf8Mark.toByteArray() + text.toUtf8();
 }
 

@@ -30,10 +30,18 @@ TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-util
            sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev pkg-config
            debhelper devscripts)
 
+# What the Windows build needs (scripts/windows.sh): the mingw-w64 compilers, dpkg-source to
+# unpack Debian's qt6-base source, Wine to run the build-time generators, ImageMagick for the
+# icon, NSIS for the installer and zip for the portable folder.
+WIN_PKGS=(cmake ninja-build qt6-base-dev qt6-base-dev-tools
+          gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+          dpkg-dev wine64 imagemagick nsis zip)
+
 want=("${GAME_PKGS[@]}")
-if [ "${1:-}" = "--test" ]; then
-  want+=("${TEST_PKGS[@]}")
-fi
+case "${1:-}" in
+  --test) want+=("${TEST_PKGS[@]}" "${WIN_PKGS[@]}") ;;
+  --windows) want=("${WIN_PKGS[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

@@ -229,13 +229,23 @@ QImage Desktop::screenshot() const
     return ok ? pngImage(png) : QImage();
 }
 
-Game::Game(const Desktop& desktop) : desktop_(desktop)
+Game::Game(const Desktop& desktop)
+    : desktop_(desktop), program_(QStringLiteral(TOVRASK_BINARY)),
+      filesDir_(QStringLiteral(TOVRASK_RUN_DIR))
 {
 }
 
 Game::Game(const Desktop& desktop, const Game& first)
-    : desktop_(desktop), sharedRunDir_(first.runDir())
+    : desktop_(desktop), program_(first.program_), args_(first.args_),
+      filesDir_(first.filesDir_), sharedRunDir_(first.runDir())
 {
+}
+
+void Game::setProgram(const QString& program, const QStringList& args, const QString& filesDir)
+{
+    program_ = program;
+    args_ = args;
+    filesDir_ = filesDir;
 }
 
 Game::~Game()
@@ -250,7 +260,7 @@ bool Game::start(QString* error)
         return false;
     }
     // The staged run directory, all but the hall-of-fame file.
-    const QDir staged(QStringLiteral(TOVRASK_RUN_DIR));
+    const QDir staged(filesDir_);
     for (const QFileInfo& file : staged.entryInfoList(QDir::Files)) {
         if (file.fileName().compare(QStringLiteral("HISCORE.TXT"), Qt::CaseInsensitive) == 0)
             continue;
@@ -258,7 +268,7 @@ bool Game::start(QString* error)
     }
     QProcessEnvironment env = desktop_.environment();
     env.insert(extraEnvironment_);
-    process_ = desktop_.launch(QStringLiteral(TOVRASK_BINARY), {}, env, runDir());
+    process_ = desktop_.launch(program_, args_, env, runDir());
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
     if (!process_->waitForStarted(5000)) {
         *error = QStringLiteral("the game did not start: ") + process_->errorString();

@@ -70,6 +70,9 @@ public:
 
     // Variables the game gets on top of the desktop's, from its next start on.
     void addEnvironment(const QProcessEnvironment& extra) { extraEnvironment_.insert(extra); }
+    // Another build of the game, from its next start on: `program` with `args` (the Windows
+    // build under Wine, say), its run directory filled from `filesDir` instead of the build's.
+    void setProgram(const QString& program, const QStringList& args, const QString& filesDir);
     bool start(QString* error);
     void stop();
     bool running() const;
@@ -110,6 +113,9 @@ private:
 
     const Desktop& desktop_;
     QProcessEnvironment extraEnvironment_;
+    QString program_;
+    QStringList args_;
+    QString filesDir_;
     QTemporaryDir runDir_;
     QString sharedRunDir_; // the first copy's, for a second copy of the game
     std::unique_ptr<QProcess> process_;

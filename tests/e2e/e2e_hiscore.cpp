@@ -29,8 +29,6 @@ const QString kFormTitle = QStringLiteral("^ประวัติคนเก่
 const QString kThaiName = QStringLiteral("น้ำทิพย์ สุข");
 // Where "ปิด" stands in the window, in pixels of its client area (930, 3450 twips, 975 x 375).
 constexpr QPoint kCloseButton(62 + 32, 230 + 12);
-// The title "เกมส์" at the left of the menu bar, in the game's coordinates below it.
-constexpr int kGameMenuX = 24;
 
 struct Entry {
     QString name;
@@ -67,8 +65,6 @@ class TestE2eHiScore : public Session {
     Q_OBJECT
 
 private:
-    // Opens the menu "เกมส์" with a click and picks an item with the arrow keys and Return.
-    void pickGameMenuItem(int downs);
     // What the reference drawer prints for these arguments.
     Reference reference(const QStringList& args) const;
     Reference tableReference(const QList<Entry>& table) const;
@@ -134,21 +130,6 @@ void TestE2eHiScore::switchCopy()
 {
     std::swap(desktop_, otherDesktop_);
     std::swap(game_, otherGame_);
-}
-
-void TestE2eHiScore::pickGameMenuItem(int downs)
-{
-    game_->focus();
-    game_->click(QPoint(kGameMenuX, -game_->menuBarHeight() / 2));
-    // The menu opens with no item chosen; each Down steps to the next item past the separators.
-    QThread::msleep(200);
-    QStringList keys;
-    for (int i = 0; i < downs; ++i)
-        keys << QStringLiteral("Down");
-    keys << QStringLiteral("Return");
-    desktop_->run(QStringLiteral("xdotool"),
-                  QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                              QStringLiteral("80")} + keys);
 }
 
 Reference TestE2eHiScore::reference(const QStringList& args) const

@@ -121,6 +121,21 @@ void Session::dragPiece(int piece, int line, int cell)
     }
 }
 
+void Session::pickGameMenuItem(int downs)
+{
+    // The title "เกมส์" stands at the left of the menu bar.
+    constexpr int kGameMenuX = 24;
+    game_->focus();
+    game_->click(QPoint(kGameMenuX, -game_->menuBarHeight() / 2));
+    // The menu opens with no item chosen; each Down steps to the next item.
+    QThread::msleep(300);
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("120")};
+    for (int i = 0; i < downs; ++i)
+        keys << QStringLiteral("Down");
+    keys << QStringLiteral("Return");
+    desktop_->run(QStringLiteral("xdotool"), keys);
+}
+
 void Session::closeEndingByReturn(const QString& ending)
 {
     const QString box = game_->waitForDialog(5000);

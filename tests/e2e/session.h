@@ -49,6 +49,9 @@ protected:
     // A real mouse drag from the piece's palette slot to a cell of a line; returns once the drop
     // shows, or after a second for a drop that the game does not take.
     void dragPiece(int piece, int line, int cell);
+    // Opens the menu "เกมส์" with a real click on its title and picks an item with the arrow
+    // keys (`downs` of them) and Return.
+    void pickGameMenuItem(int downs);
     // Waits for the game's message box that ends a game and closes it with Return; `ending`
     // ("win", "loss") names it in a failure.
     void closeEndingByReturn(const QString& ending);

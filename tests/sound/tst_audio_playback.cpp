@@ -2,6 +2,7 @@
 #include "runtime/mci.h"
 #include "runtime/wavefile.h"
 
+#include "../support/monitor_samples.h"
 #include "../support/null_sink_server.h"
 
 #include <QDir>
@@ -19,64 +20,6 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-
-namespace {
-
-// |sample| above this counts as sound (about -40 dBFS); the cues peak near -6 dBFS.
-constexpr int kSoundThreshold = 330;
-
-std::vector<qint16> toSamples(const QByteArray& raw)
-{
-    std::vector<qint16> out(size_t(raw.size() / 2));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = qFromLittleEndian<qint16>(raw.constData() + 2 * i);
-    return out;
-}
-
-struct Span {
-    qint64 first = -1;
-    qint64 last = -1;
-    qint64 length() const { return first < 0 ? 0 : last - first + 1; }
-};
-
-Span soundSpan(const std::vector<qint16>& s)
-{
-    Span span;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (std::abs(int(s[i])) > kSoundThreshold) {
-            if (span.first < 0)
-                span.first = qint64(i);
-            span.last = qint64(i);
-        }
-    }
-    return span;
-}
-
-// The best normalised correlation of `a` from `aFrom` on against `b`, over every delay of `b`
-// within `slack` samples of `lag`: near 1 when `b` holds that part of `a` unchanged.
-double bestCorrelation(const std::vector<qint16>& a, qint64 aFrom, const std::vector<qint16>& b,
-                       qint64 lag, qint64 slack)
-{
-    double aa = 0;
-    for (qint64 i = aFrom; i < qint64(a.size()); ++i)
-        aa += double(a[i]) * a[i];
-    double best = 0;
-    for (qint64 d = lag - slack; d <= lag + slack; ++d) {
-        double ab = 0, bb = 0;
-        for (qint64 i = aFrom; i < qint64(a.size()); ++i) {
-            const qint64 j = i + d;
-            if (j < 0 || j >= qint64(b.size()))
-                continue;
-            ab += double(a[i]) * b[j];
-            bb += double(b[j]) * b[j];
-        }
-        if (aa > 0 && bb > 0)
-            best = std::max(best, ab / std::sqrt(aa * bb));
-    }
-    return best;
-}
-
-} // namespace
 
 class TestAudioPlayback : public QObject {
     Q_OBJECT

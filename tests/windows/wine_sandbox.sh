@@ -3,15 +3,20 @@
 # a time limit, and every Wine process of that prefix stopped at the end, whatever happened.
 # Usage: wine_sandbox.sh WINESERVER DIR SECONDS COMMAND [ARG...]
 #        wine_sandbox.sh --make-prefix WINE64 WINESERVER DIR SECONDS
+#        wine_sandbox.sh --new-prefix WINE64 WINESERVER DIR SECONDS
 # DIR holds prefix/, home/ and run/. --make-prefix makes the prefix once; later calls keep it.
+# --new-prefix makes it anew every time, for a test that needs a system nothing has touched.
+# A prefix has "Liberation Sans", the metric twin of Arial, in Arial's place: Windows has Arial,
+# and the game's clock and piece name ask for it.
 set -euo pipefail
 
 wine64=
-if [ "${1:-}" = --make-prefix ]; then
-  wine64=$2
-  shift 2
-fi
-[ $# -ge 3 ] || { echo "usage: $0 [--make-prefix WINE64] WINESERVER DIR SECONDS [COMMAND...]" >&2; exit 2; }
+anew=
+case "${1:-}" in
+  --make-prefix) wine64=$2; shift 2 ;;
+  --new-prefix) wine64=$2; anew=1; shift 2 ;;
+esac
+[ $# -ge 3 ] || { echo "usage: $0 [--make-prefix|--new-prefix WINE64] WINESERVER DIR SECONDS [COMMAND...]" >&2; exit 2; }
 wineserver=$1 dir=$2 seconds=$3
 shift 3
 
@@ -53,12 +58,15 @@ trap stop_wine EXIT
 
 if [ -n "$wine64" ]; then
   ready="$dir/prefix.ready"
-  [ -f "$ready" ] && exit 0
+  [ -f "$ready" ] && [ -z "$anew" ] && exit 0
+  rm -f "$ready"
   rm -rf "$WINEPREFIX"
   started=$SECONDS
   # wineserver -w returns once the prefix's first start has written everything and ended.
+  replacements='HKCU\Software\Wine\Fonts\Replacements'
   if ! timeout --kill-after=10 "$seconds" "${isolate[@]}" \
-       sh -c '"$1" wineboot --init && "$2" -w' sh "$wine64" "$wineserver"; then
+       sh -c '"$1" wineboot --init && "$1" reg add "$3" /v Arial /t REG_SZ /d "Liberation Sans" /f >/dev/null && "$2" -w' \
+       sh "$wine64" "$wineserver" "$replacements"; then
     stop_wine
     rm -rf "$WINEPREFIX"
     echo "wine_sandbox.sh: making the Wine prefix failed or took over $seconds s" >&2
