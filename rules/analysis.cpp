@@ -134,20 +134,6 @@ BestGuess bestGuessAmong(const std::vector<int>& candidates, const std::vector<i
     return best;
 }
 
-// The place in allCodes() of every code, by its pieces in base 8.
-const std::array<short, 8 * 8 * 8 * 8>& placeTable()
-{
-    static const std::array<short, 8 * 8 * 8 * 8> table = [] {
-        std::array<short, 8 * 8 * 8 * 8> t{};
-        const std::vector<Code>& codes = allCodes();
-        for (int c = 0; c < kCodes; ++c)
-            t[((codes[c][0] * 8 + codes[c][1]) * 8 + codes[c][2]) * 8 + codes[c][3]] =
-                static_cast<short>(c);
-        return t;
-    }();
-    return table;
-}
-
 // The cells taken in another order and the pieces renamed: (r c)[i] = piece[c[cell[i]]]. No
 // answer notices it: a guess and a secret relabelled alike score as before.
 struct Relabelling {
@@ -198,17 +184,14 @@ std::vector<Relabelling> keepingEvery(const std::vector<Code>& played)
 std::vector<int> lowestOfEachClass(const std::vector<Relabelling>& group)
 {
     const std::vector<Code>& codes = allCodes();
-    const std::array<short, 8 * 8 * 8 * 8>& place = placeTable();
     std::vector<bool> seen(kCodes);
     std::vector<int> out;
     for (int c = 0; c < kCodes; ++c) {
         if (seen[c])
             continue;
         out.push_back(c);
-        for (const Relabelling& r : group) {
-            const Code image = r.of(codes[c]);
-            seen[place[((image[0] * 8 + image[1]) * 8 + image[2]) * 8 + image[3]]] = true;
-        }
+        for (const Relabelling& r : group)
+            seen[codeIndex(r.of(codes[c]))] = true;
     }
     return out;
 }
@@ -223,9 +206,23 @@ const std::vector<Code>& allCodes()
 
 int codeIndex(const Code& code)
 {
-    const std::vector<Code>& codes = allCodes();
-    const auto it = std::lower_bound(codes.begin(), codes.end(), code);
-    return it != codes.end() && *it == code ? static_cast<int>(it - codes.begin()) : -1;
+    // The place of every code by its pieces in base 8; -1 for four pieces that are no code.
+    static const std::array<short, 8 * 8 * 8 * 8> place = [] {
+        std::array<short, 8 * 8 * 8 * 8> t;
+        t.fill(-1);
+        const std::vector<Code>& codes = allCodes();
+        for (int c = 0; c < kCodes; ++c)
+            t[((codes[c][0] * 8 + codes[c][1]) * 8 + codes[c][2]) * 8 + codes[c][3]] =
+                static_cast<short>(c);
+        return t;
+    }();
+    int at = 0;
+    for (int piece : code) {
+        if (piece < 0 || piece >= kPieces)
+            return -1;
+        at = at * kPieces + piece;
+    }
+    return place[at];
 }
 
 int answerOf(int guess, int secret)
