@@ -8,6 +8,7 @@
 #include "runtime/label.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
+#include "runtime/settings.h"
 #include "runtime/twips.h"
 
 #include <QAction>
@@ -272,6 +273,24 @@ void Form1::buildMenus()
         mnuOptionItem[0]->setChecked(!mnuOptionItem[0]->isChecked());
         mnuOptionItem_Click(0);
     });
+    mnuOptionShapes = new QAction(this);
+    mnuOptionShapes->setObjectName(QStringLiteral("mnuOptionShapes"));
+    mnuOptionShapes->setCheckable(true);
+    mnuOption->addAction(mnuOptionShapes);
+    connect(mnuOptionShapes, &QAction::triggered, this, &Form1::mnuOptionShapes_Click);
+    retranslate();
+}
+
+void Form1::retranslate()
+{
+    mnuOptionShapes->setText(pegShapesMenuText());
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 void Form1::Form_Load()
@@ -301,8 +320,10 @@ void Form1::Form_Load()
         picColor[i]->setPictureName(vColorName[i]);
     }
     picQ = LoadResPicture(res::kHiddenCode);
-    imgB = LoadResPicture(res::kRedPeg);
-    imgW = LoadResPicture(res::kYellowPeg);
+    // The player's choice of shaped pegs, if one was ever made; plain pegs otherwise.
+    const bool shapes = settings::flag(settings::kPegShapes);
+    mnuOptionShapes->setChecked(shapes);
+    loadPegs(shapes);
     Picture2->setPicture(LoadResPicture(res::kBoard));
     Image3->setPixmap(LoadFighterPicture());
     Image2->setPixmap(LoadTitlePicture());
