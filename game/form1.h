@@ -112,6 +112,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -167,4 +168,6 @@ private:
     // The piece whose key completed the line waiting to be scored, as its cell reads it
     // ("แถว 1 ช่อง 4: Pock"), to be read out with the line's result; empty after a drop.
     QString lineCompletedBy_;
+    // The window's screen is watched once it has one: shaped pegs are drawn for its pixel ratio.
+    bool screenWatched_ = false;
 };

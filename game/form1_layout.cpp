@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -284,6 +285,20 @@ void Form1::buildMenus()
 void Form1::retranslate()
 {
     mnuOptionShapes->setText(pegShapesMenuText());
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Moved to a screen of another scale, the shaped pegs are drawn again at its pixel ratio;
+    // plain pegs are the same pictures on every screen.
+    if (!screenWatched_ && windowHandle()) {
+        screenWatched_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            if (mnuOptionShapes->isChecked())
+                loadPegs(true);
+        });
+    }
 }
 
 void Form1::changeEvent(QEvent* event)

@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -133,6 +135,7 @@ private slots:
     void shapesOnTheBoard();
     void pegsOnTheBoardFollowTheChoice();
     void plainPegsAreTodays();
+    void shapesDrawnAgainOnAnotherScreen();
     void shapesInTheReview();
     void plainReviewIsTodays();
 
@@ -288,6 +291,32 @@ void TstPegShapes::plainPegsAreTodays()
     QCOMPARE(exactPartOf(grab, &f.form, f.form.imgAns(1)[0]), sourcePeg("22.xpm"));
     QCOMPARE(exactPartOf(grab, &f.form, f.form.imgAns(1)[1]), sourcePeg("23.xpm"));
     QCOMPARE(exactPartOf(grab, &f.form, f.form.imgAns(1)[2]), sourcePeg("23.xpm"));
+}
+
+void TstPegShapes::shapesDrawnAgainOnAnotherScreen()
+{
+    // Moved to a screen of another scale, the shaped pegs on the board are drawn for that
+    // screen's pixels, not stretched from the last one's.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+        QSKIP("needs two screens of different scales (fixtures/two_screens.json)");
+    FormFixture f;
+    f.form.mnuOptionShapes->trigger();
+    f.form.show();
+    f.form.windowHandle()->setScreen(screens[0]);
+    f.form.cmdStart_Click();
+    playLine(f, redYellow(f.form.state()));
+    f.form.windowHandle()->setScreen(screens[1]);
+    QCoreApplication::processEvents();
+    const qreal ratio = screens[1]->devicePixelRatio();
+    QCOMPARE(f.form.devicePixelRatioF(), ratio);
+    const QImage grab = grabbed(&f.form);
+    expectPeg(partOf(grab, &f.form, f.form.imgAns(1)[0]), ratio, Shape::Disc, kRed, "red");
+    expectPeg(partOf(grab, &f.form, f.form.imgAns(1)[1]), ratio, Shape::Ring, kYellow, "yellow");
+    // The next line's pegs too.
+    playLine(f, redYellow(f.form.state()));
+    const QImage next = grabbed(&f.form);
+    expectPeg(partOf(next, &f.form, f.form.imgAns(2)[1]), ratio, Shape::Ring, kYellow, "line 2");
 }
 
 void TstPegShapes::shapesInTheReview()
