@@ -92,11 +92,11 @@ void Form1::mnuOptionShapes_Click(bool checked)
 
 void Form1::loadPegs(bool shapes)
 {
-    const QPixmap oldRed = std::exchange(
-        imgB, shapes ? LoadShapedPeg(res::kRedPeg, devicePixelRatioF()) : LoadResPicture(res::kRedPeg));
-    const QPixmap oldYellow =
-        std::exchange(imgW, shapes ? LoadShapedPeg(res::kYellowPeg, devicePixelRatioF())
-                                   : LoadResPicture(res::kYellowPeg));
+    const auto picture = [this, shapes](int id) {
+        return shapes ? LoadShapedPeg(id, devicePixelRatioF()) : LoadResPicture(id);
+    };
+    const QPixmap oldRed = std::exchange(imgB, picture(res::kRedPeg));
+    const QPixmap oldYellow = std::exchange(imgW, picture(res::kYellowPeg));
     // The pegs already on the board change with them, each keeping its colour and its place.
     for (const auto& line : imgAnswers_) {
         for (PictureBox* peg : line) {

@@ -290,15 +290,18 @@ void Form1::retranslate()
 void Form1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // Moved to a screen of another scale, the shaped pegs are drawn again at its pixel ratio;
-    // plain pegs are the same pictures on every screen.
+    // Shown on a screen of another scale than the one the pegs were drawn for, or moved to one,
+    // the shaped pegs are drawn again at its pixel ratio; plain pegs are the same pictures on
+    // every screen.
+    const auto redraw = [this] {
+        if (mnuOptionShapes->isChecked() && imgB.devicePixelRatio() != devicePixelRatioF())
+            loadPegs(true);
+    };
     if (!screenWatched_ && windowHandle()) {
         screenWatched_ = true;
-        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
-            if (mnuOptionShapes->isChecked())
-                loadPegs(true);
-        });
+        connect(windowHandle(), &QWindow::screenChanged, this, redraw);
     }
+    redraw();
 }
 
 void Form1::changeEvent(QEvent* event)

@@ -102,10 +102,11 @@ ReviewPictures ReviewPictures::load(bool pegShapes, qreal devicePixelRatio)
     ReviewPictures p;
     for (int piece = 0; piece < kPieces; ++piece)
         p.portrait[piece] = LoadResPicture(res::kPortraitFirst + piece);
-    p.redPeg = pegShapes ? LoadShapedPeg(res::kRedPeg, devicePixelRatio)
-                         : LoadResPicture(res::kRedPeg);
-    p.yellowPeg = pegShapes ? LoadShapedPeg(res::kYellowPeg, devicePixelRatio)
-                            : LoadResPicture(res::kYellowPeg);
+    const auto peg = [&](int id) {
+        return pegShapes ? LoadShapedPeg(id, devicePixelRatio) : LoadResPicture(id);
+    };
+    p.redPeg = peg(res::kRedPeg);
+    p.yellowPeg = peg(res::kYellowPeg);
     return p;
 }
 

@@ -295,11 +295,26 @@ void TstPegShapes::plainPegsAreTodays()
 
 void TstPegShapes::shapesDrawnAgainOnAnotherScreen()
 {
-    // Moved to a screen of another scale, the shaped pegs on the board are drawn for that
-    // screen's pixels, not stretched from the last one's.
+    // Shown on a screen of another scale than the first, or moved to one, the shaped pegs on the
+    // board are drawn for that screen's pixels, not stretched from another's.
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
         QSKIP("needs two screens of different scales (fixtures/two_screens.json)");
+    const qreal ratio = screens[1]->devicePixelRatio();
+    QVERIFY(settings::setFlag(settings::kPegShapes, true));
+    {
+        FormFixture f;
+        f.form.setScreen(screens[1]);
+        f.form.move(screens[1]->geometry().topLeft() + QPoint(20, 20));
+        f.form.show();
+        f.form.cmdStart_Click();
+        playLine(f, redYellow(f.form.state()));
+        QCOMPARE(f.form.devicePixelRatioF(), ratio);
+        const QImage grab = grabbed(&f.form);
+        expectPeg(partOf(grab, &f.form, f.form.imgAns(1)[1]), ratio, Shape::Ring, kYellow,
+                  "shown there");
+    }
+    QVERIFY(settings::setFlag(settings::kPegShapes, false));
     FormFixture f;
     f.form.mnuOptionShapes->trigger();
     f.form.show();
@@ -308,7 +323,6 @@ void TstPegShapes::shapesDrawnAgainOnAnotherScreen()
     playLine(f, redYellow(f.form.state()));
     f.form.windowHandle()->setScreen(screens[1]);
     QCoreApplication::processEvents();
-    const qreal ratio = screens[1]->devicePixelRatio();
     QCOMPARE(f.form.devicePixelRatioF(), ratio);
     const QImage grab = grabbed(&f.form);
     expectPeg(partOf(grab, &f.form, f.form.imgAns(1)[0]), ratio, Shape::Disc, kRed, "red");
