@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -99,6 +98,7 @@ QImage exactPartOf(const QImage& grab, QWidget* window, QWidget* part)
     return grab.copy(QRect(part->mapTo(window, QPoint(0, 0)), part->size()));
 }
 
+// The peg in `block` reads as `shape` in `colour`; `where` names it in a failure.
 void expectPeg(const QImage& block, qreal ratio, Shape shape, QRgb colour, const QString& where)
 {
     const Seen seen = readPeg(block, ratio);
