@@ -10,6 +10,8 @@
 #include "rules/texts.h"
 #include "runtime/dialogs.h"
 #include "runtime/picturebox.h"
+#include "runtime/resources.h"
+#include "runtime/settings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -81,10 +83,39 @@ void Form1::mnuOptionItem_Click(int index)
     mnuOptionItem[0]->setChecked(!mnuOptionItem[0]->isChecked());
 }
 
+void Form1::mnuOptionShapes_Click(bool checked)
+{
+    // The choice is kept from now on; a folder that takes no file still has it for this run.
+    settings::setFlag(settings::kPegShapes, checked);
+    loadPegs(checked);
+}
+
+void Form1::loadPegs(bool shapes)
+{
+    const auto picture = [this, shapes](int id) {
+        return shapes ? LoadShapedPeg(id, devicePixelRatioF()) : LoadResPicture(id);
+    };
+    const QPixmap oldRed = std::exchange(imgB, picture(res::kRedPeg));
+    const QPixmap oldYellow = std::exchange(imgW, picture(res::kYellowPeg));
+    // The pegs already on the board change with them, each keeping its colour and its place.
+    for (const auto& line : imgAnswers_) {
+        for (PictureBox* peg : line) {
+            const QPixmap& shown = peg->picture();
+            if (shown.isNull())
+                continue;
+            if (shown.cacheKey() == oldRed.cacheKey())
+                peg->setPicture(imgB);
+            else if (shown.cacheKey() == oldYellow.cacheKey())
+                peg->setPicture(imgW);
+        }
+    }
+}
+
 void Form1::mnuGameReview_Click()
 {
     if (!state_.bPlaying && mnuGameReview->isEnabled())
-        ShowReview(dialogs_, this, playedLines(state_), state_.nSecret, vColorName);
+        ShowReview(dialogs_, this, playedLines(state_), state_.nSecret, vColorName,
+                   mnuOptionShapes->isChecked());
 }
 
 void Form1::newGame()

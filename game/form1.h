@@ -37,6 +37,8 @@ public:
     void cmdStart_Click();
     void cmdHint_Click();
     void mnuOptionItem_Click(int index);
+    // "หมุดมีรูปทรง" checked or cleared: the pegs take their shapes, or their plain pictures.
+    void mnuOptionShapes_Click(bool checked);
     // The review of the game that ended last.
     void mnuGameReview_Click();
     // A piece dropped on cell `index` of line N (1..8); true when the drop was taken.
@@ -90,10 +92,14 @@ public:
     // ended, until the next one starts.
     QAction* mnuGameReview = nullptr;
     std::array<QAction*, 1> mnuOptionItem{};
+    // "หมุดมีรูปทรง", under "มีเสียง" and outside the items above: the red peg a disc, the yellow
+    // one a ring. Its check mark is the player's choice, kept in the play folder.
+    QAction* mnuOptionShapes = nullptr;
     QAction* mnuTime = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // The picture stores: the eight pieces, the hidden-code emblem and the two pegs.
+    // The picture stores: the eight pieces, the hidden-code emblem and the two pegs (their
+    // shaped pictures while "หมุดมีรูปทรง" is checked).
     std::array<QPixmap, kPieces> picColorX;
     QPixmap picQ;
     QPixmap imgB;
@@ -105,12 +111,18 @@ public:
     static QString title() { return QStringLiteral("Tovrask"); }
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
+    // The texts of the window that follow the language.
+    void retranslate();
+    // Loads the two pegs, shaped or plain, and gives the pegs on the board the new pictures.
+    void loadPegs(bool shapes);
     void Form_Load();
     void Form_Unload();
     void newGame();
@@ -156,4 +168,6 @@ private:
     // The piece whose key completed the line waiting to be scored, as its cell reads it
     // ("แถว 1 ช่อง 4: Pock"), to be read out with the line's result; empty after a drop.
     QString lineCompletedBy_;
+    // The window's screen is watched once it has one: shaped pegs are drawn for its pixel ratio.
+    bool screenWatched_ = false;
 };

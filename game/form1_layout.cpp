@@ -8,6 +8,7 @@
 #include "runtime/label.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
+#include "runtime/settings.h"
 #include "runtime/twips.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -272,6 +274,41 @@ void Form1::buildMenus()
         mnuOptionItem[0]->setChecked(!mnuOptionItem[0]->isChecked());
         mnuOptionItem_Click(0);
     });
+    mnuOptionShapes = new QAction(this);
+    mnuOptionShapes->setObjectName(QStringLiteral("mnuOptionShapes"));
+    mnuOptionShapes->setCheckable(true);
+    mnuOption->addAction(mnuOptionShapes);
+    connect(mnuOptionShapes, &QAction::triggered, this, &Form1::mnuOptionShapes_Click);
+    retranslate();
+}
+
+void Form1::retranslate()
+{
+    mnuOptionShapes->setText(pegShapesMenuText());
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Shown on a screen of another scale than the one the pegs were drawn for, or moved to one,
+    // the shaped pegs are drawn again at its pixel ratio; plain pegs are the same pictures on
+    // every screen.
+    const auto redraw = [this] {
+        if (mnuOptionShapes->isChecked() && imgB.devicePixelRatio() != devicePixelRatioF())
+            loadPegs(true);
+    };
+    if (!screenWatched_ && windowHandle()) {
+        screenWatched_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, redraw);
+    }
+    redraw();
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 void Form1::Form_Load()
@@ -301,8 +338,10 @@ void Form1::Form_Load()
         picColor[i]->setPictureName(vColorName[i]);
     }
     picQ = LoadResPicture(res::kHiddenCode);
-    imgB = LoadResPicture(res::kRedPeg);
-    imgW = LoadResPicture(res::kYellowPeg);
+    // The player's choice of shaped pegs, if one was ever made; plain pegs otherwise.
+    const bool shapes = settings::flag(settings::kPegShapes);
+    mnuOptionShapes->setChecked(shapes);
+    loadPegs(shapes);
     Picture2->setPicture(LoadResPicture(res::kBoard));
     Image3->setPixmap(LoadFighterPicture());
     Image2->setPixmap(LoadTitlePicture());

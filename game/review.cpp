@@ -97,13 +97,16 @@ void placePieces(QWidget* row, const QString& prefix, int x, const Code& pieces,
 
 } // namespace
 
-ReviewPictures ReviewPictures::load()
+ReviewPictures ReviewPictures::load(bool pegShapes, qreal devicePixelRatio)
 {
     ReviewPictures p;
     for (int piece = 0; piece < kPieces; ++piece)
         p.portrait[piece] = LoadResPicture(res::kPortraitFirst + piece);
-    p.redPeg = LoadResPicture(res::kRedPeg);
-    p.yellowPeg = LoadResPicture(res::kYellowPeg);
+    const auto peg = [&](int id) {
+        return pegShapes ? LoadShapedPeg(id, devicePixelRatio) : LoadResPicture(id);
+    };
+    p.redPeg = peg(res::kRedPeg);
+    p.yellowPeg = peg(res::kYellowPeg);
     return p;
 }
 
@@ -180,7 +183,8 @@ void ReviewRow::keyPressEvent(QKeyEvent* event)
     QFrame::keyPressEvent(event);
 }
 
-ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, QWidget* parent)
+ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, QWidget* parent,
+                           bool pegShapes)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReviewWindow"));
@@ -200,7 +204,7 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
     divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     divider->setGeometry(twips::rect(kRowX + kDividerX - 15, kHeadingY, 30, 5760));
     divider->setVisible(!review.lines.empty());
-    const ReviewPictures pictures = ReviewPictures::load();
+    const ReviewPictures pictures = ReviewPictures::load(pegShapes, devicePixelRatioF());
     for (size_t n = 0; n < review.lines.size(); ++n) {
         auto* row = new ReviewRow(review.lines[n], names, pictures, Frame1);
         row->setGeometry(twips::rect(kRowX, kRowY + kRowStep * static_cast<int>(n), kRowWidth,
@@ -234,8 +238,8 @@ void ReviewWindow::cmdClose_Click()
 }
 
 void ShowReview(Dialogs& dialogs, QWidget* parent, const std::vector<PlayedLine>& lines,
-                const Code& secret, const QStringList& names)
+                const Code& secret, const QStringList& names, bool pegShapes)
 {
-    ReviewWindow window(reviewGame(lines, secret), names, parent);
+    ReviewWindow window(reviewGame(lines, secret), names, parent, pegShapes);
     dialogs.showModal(window);
 }

@@ -18,12 +18,13 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-// The pictures a review shows, each loaded once for all its rows.
+// The pictures a review shows, each loaded once for all its rows; the pegs shaped as the board's
+// are when "หมุดมีรูปทรง" is checked, drawn at the window's device pixel ratio.
 struct ReviewPictures {
     std::array<QPixmap, kPieces> portrait;
     QPixmap redPeg;
     QPixmap yellowPeg;
-    static ReviewPictures load();
+    static ReviewPictures load(bool pegShapes = false, qreal devicePixelRatio = 1);
 };
 
 // One line of the game: its number, its four pieces with their names, its pegs, the codes it
@@ -59,7 +60,8 @@ protected:
 class ReviewWindow : public QDialog {
     Q_OBJECT
 public:
-    ReviewWindow(const GameReview& review, const QStringList& names, QWidget* parent = nullptr);
+    ReviewWindow(const GameReview& review, const QStringList& names, QWidget* parent = nullptr,
+                 bool pegShapes = false);
 
     void cmdClose_Click();
 
@@ -72,7 +74,7 @@ public:
     QPushButton* cmdClose = nullptr;
 };
 
-// Reviews the lines played against `secret` and shows the window modally over `parent`;
-// returns when it is closed.
+// Reviews the lines played against `secret` and shows the window modally over `parent`, its pegs
+// shaped when `pegShapes`; returns when it is closed.
 void ShowReview(Dialogs& dialogs, QWidget* parent, const std::vector<PlayedLine>& lines,
-                const Code& secret, const QStringList& names);
+                const Code& secret, const QStringList& names, bool pegShapes = false);

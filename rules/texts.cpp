@@ -6,6 +6,8 @@
 
 #include "rules/optimum.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString pieceName(const QStringList& names, int piece)
@@ -211,4 +213,9 @@ QString optimumText(const GameReview& review)
     return QStringLiteral("วิธีที่ดีที่สุดใช้เฉลี่ย %1 แถว; รหัสนี้ใช้ %2 แถว")
         .arg(QString::number(static_cast<double>(kOptimumTotalLines) / kCodes, 'f', 2))
         .arg(review.optimumLines);
+}
+
+QString pegShapesMenuText()
+{
+    return QCoreApplication::translate("Texts", "หมุดมีรูปทรง");
 }

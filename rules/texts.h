@@ -88,3 +88,6 @@ QString bestGuessText(const ReviewedLine& line, const QStringList& names);
 // The saved optimal strategy, on average and against this game's code:
 // "วิธีที่ดีที่สุดใช้เฉลี่ย 4.65 แถว; รหัสนี้ใช้ 5 แถว".
 QString optimumText(const GameReview& review);
+
+// The option that tells the pegs apart by shape as well as by colour: "หมุดมีรูปทรง".
+QString pegShapesMenuText();

@@ -1,10 +1,12 @@
 // The one table from picture ids to the game's resource files, and where each picture goes.
 #include "runtime/resources.h"
 
+#include <QImage>
 #include <QString>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 struct Bitmap {
@@ -55,4 +57,43 @@ QIcon LoadAppIcon()
     QIcon icon;
     icon.addPixmap(load(kIconFile));
     return icon;
+}
+
+namespace {
+// A shaped peg has the face colour of the peg's picture, flat, on the black under every peg:
+// at nine pixels an outline tells more than shading does.
+constexpr QRgb kRedPegFace = 0xFFFF0000;
+constexpr QRgb kYellowPegFace = 0xFFFFFF00;
+// The peg's box in pixels at a scale of 1, and the ring's width.
+constexpr double kPegBox = 9;
+constexpr double kRingWidth = 2;
+} // namespace
+
+QPixmap LoadShapedPeg(int id, qreal devicePixelRatio)
+{
+    if ((id != res::kRedPeg && id != res::kYellowPeg) || !(devicePixelRatio > 0))
+        return QPixmap();
+    const bool ring = id == res::kYellowPeg;
+    // Drawn in whole device pixels, each one of the shape or of the black under it: nothing is
+    // scaled after this, so no edge is smeared. At a fractional scale a peg's box covers the
+    // whole pixels below its size or one more, by where it stands: the shape fits the smaller.
+    // The ring keeps a whole number of pixels across, rounded down a little, so that at 1.25 it
+    // stays two pixels wide and not three.
+    const int size = std::max(1, static_cast<int>(std::floor(kPegBox * devicePixelRatio + 1e-6)));
+    const double outer = size / 2.0;
+    const double hole =
+        ring ? outer - std::max(1.0, std::floor(kRingWidth * devicePixelRatio + 0.25)) : -1;
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // A pixel is the shape's when its centre is.
+            const double r = std::hypot(x + 0.5 - outer, y + 0.5 - outer);
+            if (r <= outer && r >= hole)
+                image.setPixel(x, y, ring ? kYellowPegFace : kRedPegFace);
+        }
+    }
+    QPixmap peg = QPixmap::fromImage(image);
+    peg.setDevicePixelRatio(devicePixelRatio);
+    return peg;
 }

@@ -14,6 +14,10 @@ inline constexpr int kBoard = 24;         // the board, 207 x 415
 
 // The bitmap with this id; a null pixmap when there is none or it cannot be read.
 QPixmap LoadResPicture(int id);
+// The peg of this id (kRedPeg, kYellowPeg) told apart by its shape as well as its colour: the
+// red one a disc, the yellow one a ring. It is drawn pixel by pixel at the screen's device pixel
+// ratio, so that it stays sharp at any scale; null for any other id.
+QPixmap LoadShapedPeg(int id, qreal devicePixelRatio);
 // The fighter seen from behind at the top left of the window, 85 x 119.
 QPixmap LoadFighterPicture();
 // The title logo "Tovrask", 125 x 70.
