@@ -39,6 +39,8 @@ public:
     void mnuOptionItem_Click(int index);
     // The review of the game that ended last.
     void mnuGameReview_Click();
+    // The window "เกี่ยวกับ Tovrask".
+    void mnuOptionAbout_Click();
     // A piece dropped on cell `index` of line N (1..8); true when the drop was taken.
     bool picLine_DragDrop(int line, int index, int piece);
     void picLine_DblClick(int line, int index);
@@ -90,6 +92,8 @@ public:
     // ended, until the next one starts.
     QAction* mnuGameReview = nullptr;
     std::array<QAction*, 1> mnuOptionItem{};
+    // "เกี่ยวกับ Tovrask...", last in ตัวเลือก after a separator, outside the items above.
+    QAction* mnuOptionAbout = nullptr;
     QAction* mnuTime = nullptr;
     QTimer* Timer1 = nullptr;
 

@@ -272,6 +272,12 @@ void Form1::buildMenus()
         mnuOptionItem[0]->setChecked(!mnuOptionItem[0]->isChecked());
         mnuOptionItem_Click(0);
     });
+
+    // Last in the menu, after a separator: the version, the licence and the notices.
+    mnuOption->addSeparator();
+    mnuOptionAbout = mnuOption->addAction(tr("เกี่ยวกับ Tovrask..."));
+    mnuOptionAbout->setObjectName(QStringLiteral("mnuOptionAbout"));
+    connect(mnuOptionAbout, &QAction::triggered, this, &Form1::mnuOptionAbout_Click);
 }
 
 void Form1::Form_Load()
