@@ -9,6 +9,8 @@
 #
 #   TOVRASK_WIN_CACHE  where the Windows Qt is built and kept (default ~/.cache/tovrask)
 #   TOVRASK_WIN_JOBS   parallel build jobs (default: the number of cores)
+#   TOVRASK_WIN_BUILD_DIR, TOVRASK_WIN_DIST_DIR  where it builds and packs (default build-win/
+#                      and dist/ of the tree)
 #
 # Signing (Authenticode, with osslsigncode) of tovrask.exe, the installer and its uninstaller,
 # when a certificate is given; without one they are left unsigned, and the script says so:
@@ -170,7 +172,8 @@ flock -u 9
 # --- The game ------------------------------------------------------------------------------
 gcc_dlls="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
 mingw_dlls=/usr/x86_64-w64-mingw32/lib
-build="$top/build-win"
+build="${TOVRASK_WIN_BUILD_DIR:-$top/build-win}"
+dist="${TOVRASK_WIN_DIST_DIR:-$top/dist}"
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 mkdir -p "$build"
@@ -220,7 +223,7 @@ version="$(sed -n 's/^project(Tovrask VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLis
 name="tovrask-$version-win64"
 stage="$build/dist/$name"
 rm -rf "$stage"
-mkdir -p "$stage/platforms" "$stage/styles" "$top/dist"
+mkdir -p "$stage/platforms" "$stage/styles" "$dist"
 cp "$build/tovrask.exe" "$stage/"
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
@@ -285,7 +288,7 @@ sed 's/$/\r/' "$top/LICENSE" >"$stage/LICENSE.txt"
 { printf '\357\273\277'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$top/packaging/windows/README.txt"; } \
   >"$stage/README.txt"
 
-zip_file="$top/dist/$name.zip"
+zip_file="$dist/$name.zip"
 rm -f "$zip_file"
 (cd "$build/dist" && zip -q -r -9 -X "$zip_file" "$name")
 say "wrote $zip_file ($(du -h "$zip_file" | cut -f1))"
@@ -302,7 +305,7 @@ mkdir -p "$nsis"
     printf 'RMDir "$INSTDIR\\%s"\n' "${d//\//\\}"
   done
 } >"$nsis/uninstall.nsh"
-setup="$top/dist/tovrask-$version-setup.exe"
+setup="$dist/tovrask-$version-setup.exe"
 rm -f "$setup"
 nsis_sign=()
 if [ ${#sign_args[@]} -gt 0 ]; then nsis_sign=(-DSIGN_COMMAND="\"$build/sign.sh\" \"%1\""); fi
@@ -314,8 +317,8 @@ if [ ${#sign_args[@]} -gt 0 ]; then "$build/sign.sh" "$setup"; fi
 say "wrote $setup ($(du -h "$setup" | cut -f1))"
 
 # The checksums a download is checked against: sha256sum -c SHA256SUMS in dist/.
-(cd "$top/dist" && sha256sum "$name.zip" "$(basename "$setup")" >SHA256SUMS)
-say "wrote $top/dist/SHA256SUMS"
+(cd "$dist" && sha256sum "$name.zip" "$(basename "$setup")" >SHA256SUMS)
+say "wrote $dist/SHA256SUMS"
 say "portable folder staged at $stage"
 # Where the Windows tests of the Linux build find the two (scripts/test.sh reads it).
 printf 'TOVRASK_WIN_DIST=%q\nTOVRASK_WIN_SETUP=%q\n' "$stage" "$setup" >"$build/outputs.sh"

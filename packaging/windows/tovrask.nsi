@@ -15,7 +15,12 @@
 
 ; A 64-bit installer for the 64-bit game (it runs where the game runs, and on Wine's wine64).
 Target amd64-unicode
-SetCompressor /SOLID lzma
+!ifdef UNCOMPRESSED
+  ; For the tests, which read the pages' texts out of the installer.
+  SetCompress off
+!else
+  SetCompressor /SOLID lzma
+!endif
 RequestExecutionLevel user
 ; Sharp at every display scale: Windows draws the pages at the screen's own resolution.
 ManifestDPIAware true
@@ -118,6 +123,7 @@ LangString ^UninstallingSubCaption ${LANG_THAI} ": กำลังถอนก�
 LangString ^ClickUninstall ${LANG_THAI} "กด ถอนการติดตั้ง เพื่อเริ่มถอน"
 LangString ^UninstallingText ${LANG_THAI} "Tovrask จะถูกถอนออกจากโฟลเดอร์นี้ ตารางประวัติคนเก่งของคุณ ใน %APPDATA%\Tovrask ยังอยู่ $_CLICK"
 LangString ^UninstallingSubText ${LANG_THAI} "ถอนการติดตั้งจาก:"
+LangString ^CreatedUninstaller ${LANG_THAI} "สร้างตัวถอนการติดตั้ง: "
 LangString MUI_UNTEXT_CONFIRM_TITLE ${LANG_THAI} "ถอนการติดตั้ง Tovrask"
 LangString MUI_UNTEXT_CONFIRM_SUBTITLE ${LANG_THAI} "ถอน Tovrask ออกจากเครื่องของคุณ"
 LangString MUI_UNTEXT_UNINSTALLING_TITLE ${LANG_THAI} "กำลังถอนการติดตั้ง"
