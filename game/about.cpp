@@ -21,26 +21,26 @@
 AboutBox::AboutBox(const QString& notices, QWidget* parent) : QDialog(parent), notices_(notices)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setHallOfFameLook(this, QString(), 6600, 6210);
+    setHallOfFameLook(this, QString(), 7800, 6210);
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     // The game's own name, which no translation changes.
-    lblName = placeLabel(this, QStringLiteral("lblName"), twips::rect(150, 120, 6300, 300), left,
+    lblName = placeLabel(this, QStringLiteral("lblName"), twips::rect(150, 120, 7500, 300), left,
                          QStringLiteral("Tovrask"));
     QFont bold = lblName->font();
     bold.setBold(true);
     bold.setPixelSize(14);
     lblName->setFont(bold);
-    lblVersion = placeLabel(this, QStringLiteral("lblVersion"), twips::rect(150, 450, 6300, 240),
+    lblVersion = placeLabel(this, QStringLiteral("lblVersion"), twips::rect(150, 450, 7500, 240),
                             left);
-    lblLicence = placeLabel(this, QStringLiteral("lblLicence"), twips::rect(150, 690, 6300, 240),
+    lblLicence = placeLabel(this, QStringLiteral("lblLicence"), twips::rect(150, 690, 7500, 240),
                             left);
-    lblNotices = placeLabel(this, QStringLiteral("lblNotices"), twips::rect(150, 1020, 6300, 240),
+    lblNotices = placeLabel(this, QStringLiteral("lblNotices"), twips::rect(150, 1020, 7500, 240),
                             left);
 
     txtNotices = new QPlainTextEdit(this);
     txtNotices->setObjectName(QStringLiteral("txtNotices"));
-    txtNotices->setGeometry(twips::rect(150, 1260, 6300, 4350));
+    txtNotices->setGeometry(twips::rect(150, 1260, 7500, 4350));
     txtNotices->setReadOnly(true);
     // Read-only, yet the caret moves by the keys, so that the text reads line by line.
     txtNotices->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -54,7 +54,7 @@ AboutBox::AboutBox(const QString& notices, QWidget* parent) : QDialog(parent), n
 
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(twips::rect(2812, 5730, 975, 375));
+    cmdClose->setGeometry(twips::rect(3412, 5730, 975, 375));
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &AboutBox::cmdClose_Click);
 

@@ -111,7 +111,7 @@ void TstAbout::showsTheVersionAndTheLicence()
         QCOMPARE(w.txtNotices->toPlainText(), licence);
         QVERIFY(w.txtNotices->isReadOnly());
         QCOMPARE(w.cmdClose->text(), QStringLiteral("ปิด"));
-        QCOMPARE(w.size(), QSize(440, 414));
+        QCOMPARE(w.size(), QSize(520, 414));
     });
     QCOMPARE(f.log.calls, QStringList{"modal:AboutBox"});
 }
