@@ -44,6 +44,7 @@ ShowUninstDetails show
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=0 "ProductName" "Tovrask"
+VIAddVersionKey /LANG=0 "CompanyName" "Tovrask developers"
 VIAddVersionKey /LANG=0 "FileDescription" "Tovrask setup"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
