@@ -10,7 +10,8 @@
       (under Wine, in its sandbox) what Qt says about DPI awareness as the game starts.
   winpackage_test.py signing SOURCE WORK WINE64 WINESERVER
       (under Wine, in its sandbox) scripts/windows.sh given a throwaway certificate signs the
-      program, the installer and the uninstaller the installer writes.
+      program, the installer and the uninstaller the installer writes; the installed copy
+      carries its notices; while it runs, an upgrade and an uninstall stop.
 Prints "ok: ..." per check and "FAIL: ..." per failure; exits 1 on any failure.
 """
 
@@ -384,6 +385,53 @@ def cmd_signing(source, work, wine64, wineserver):
     verify(os.path.join(installed[0], "uninstall.exe"), "the uninstaller the installer wrote")
     verify(os.path.join(installed[0], "tovrask.exe"), "the installed tovrask.exe")
     check_notices(installed[0], folder_names(installed[0]), source, "the installed folder")
+    check_running_game(setup, installed[0], wine64, wineserver, work)
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def check_running_game(setup, installed, wine64, wineserver, work):
+    """While the installed game runs, an upgrade and an uninstall stop with nothing changed;
+    once it has ended, the uninstall goes through."""
+    xvfb, display = start_xvfb(work)
+    env = dict(os.environ, DISPLAY=display)
+    game = subprocess.Popen([wine64, os.path.join(installed, "tovrask.exe")], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = ""
+        for _ in range(300):
+            window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tovrask$"],
+                                    env=env, capture_output=True, text=True).stdout.strip()
+            if window:
+                break
+            time.sleep(0.1)
+        if not check("the installed game runs", bool(window)):
+            return
+        exe = os.path.join(installed, "tovrask.exe")
+        before = os.path.getmtime(exe)
+        r = subprocess.run([wine64, setup, "/S"], env=env, capture_output=True, timeout=120)
+        check("an upgrade while the game runs stops with exit code 2", r.returncode == 2,
+              "exit code %d" % r.returncode)
+        check("... and replaces nothing", os.path.getmtime(exe) == before)
+        # _?= keeps the uninstaller in place, so that its own exit code comes back.
+        uninstall = [wine64, os.path.join(installed, "uninstall.exe"), "/S", "_?=" + windows_path(installed)]
+        r = subprocess.run(uninstall, env=env, capture_output=True, timeout=120)
+        check("an uninstall while the game runs stops with exit code 2", r.returncode == 2,
+              "exit code %d" % r.returncode)
+        check("... and removes nothing", os.path.exists(exe))
+        subprocess.run([wineserver, "-k"], env=env)
+        game.wait(timeout=30)
+        r = subprocess.run(uninstall, env=env, capture_output=True, timeout=120)
+        check("once the game has ended, the uninstall goes through", r.returncode == 0 and not os.path.exists(exe),
+              "exit code %d" % r.returncode)
+    finally:
+        subprocess.run([wineserver, "-k"], env=env)
+        if game.poll() is None:
+            game.kill()
+        xvfb.kill()
+        xvfb.wait()
 
 
 def main():
