@@ -33,11 +33,11 @@ TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-util
 
 # What the Windows build needs (scripts/windows.sh): the mingw-w64 compilers, dpkg-source to
 # unpack Debian's qt6-base source, Wine to run the build-time generators, ImageMagick for the
-# icon, NSIS for the installer, zip for the portable folder and osslsigncode to sign them when
-# a certificate is given.
+# icon, NSIS for the installer, zip for the portable folder, python3 for the notices and
+# osslsigncode to sign them when a certificate is given.
 WIN_PKGS=(cmake ninja-build qt6-base-dev qt6-base-dev-tools
           gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          dpkg-dev wine64 imagemagick nsis zip osslsigncode)
+          dpkg-dev wine64 imagemagick nsis zip python3 osslsigncode)
 
 want=("${GAME_PKGS[@]}")
 case "${1:-}" in
