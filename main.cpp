@@ -7,9 +7,18 @@
 
 #include <QApplication>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    // The installer and the uninstaller find a running game by this name, and ask the player to
+    // close it before they replace or remove its files; Windows drops it when the game ends.
+    CreateMutexW(nullptr, FALSE, L"Tovrask");
+#endif
     // On X11 the application's name is the class of the window's WM_CLASS, by which docks match
     // the window to its desktop entry: the entry's StartupWMClass says the same.
     QApplication::setApplicationName(QStringLiteral("Tovrask"));

@@ -1,6 +1,7 @@
 // The main window's event handlers: a game from its start to its ending.
 #include "game/form1.h"
 
+#include "game/about.h"
 #include "game/review.h"
 #include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
@@ -116,6 +117,11 @@ void Form1::mnuGameReview_Click()
     if (!state_.bPlaying && mnuGameReview->isEnabled())
         ShowReview(dialogs_, this, playedLines(state_), state_.nSecret, vColorName,
                    mnuOptionShapes->isChecked());
+}
+
+void Form1::mnuOptionAbout_Click()
+{
+    ShowAbout(dialogs_, this);
 }
 
 void Form1::newGame()

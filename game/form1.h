@@ -41,6 +41,8 @@ public:
     void mnuOptionShapes_Click(bool checked);
     // The review of the game that ended last.
     void mnuGameReview_Click();
+    // The window "เกี่ยวกับ Tovrask".
+    void mnuOptionAbout_Click();
     // A piece dropped on cell `index` of line N (1..8); true when the drop was taken.
     bool picLine_DragDrop(int line, int index, int piece);
     void picLine_DblClick(int line, int index);
@@ -95,6 +97,8 @@ public:
     // "หมุดมีรูปทรง", under "มีเสียง" and outside the items above: the red peg a disc, the yellow
     // one a ring. Its check mark is the player's choice, kept in the play folder.
     QAction* mnuOptionShapes = nullptr;
+    // "เกี่ยวกับ Tovrask...", last in ตัวเลือก after a separator, outside the items above.
+    QAction* mnuOptionAbout = nullptr;
     QAction* mnuTime = nullptr;
     QTimer* Timer1 = nullptr;
 

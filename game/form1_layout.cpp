@@ -279,12 +279,19 @@ void Form1::buildMenus()
     mnuOptionShapes->setCheckable(true);
     mnuOption->addAction(mnuOptionShapes);
     connect(mnuOptionShapes, &QAction::triggered, this, &Form1::mnuOptionShapes_Click);
+
+    // Last in the menu, after a separator: the version, the licence and the notices.
+    mnuOption->addSeparator();
+    mnuOptionAbout = mnuOption->addAction(QString());
+    mnuOptionAbout->setObjectName(QStringLiteral("mnuOptionAbout"));
+    connect(mnuOptionAbout, &QAction::triggered, this, &Form1::mnuOptionAbout_Click);
     retranslate();
 }
 
 void Form1::retranslate()
 {
     mnuOptionShapes->setText(pegShapesMenuText());
+    mnuOptionAbout->setText(tr("เกี่ยวกับ Tovrask..."));
 }
 
 void Form1::showEvent(QShowEvent* event)

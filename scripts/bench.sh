@@ -2,7 +2,7 @@
 # Builds and runs the benchmarks and prints one table (median, min and max of repeated runs,
 # each row beside a floor measured in the same run). It measures; it never fails on a figure.
 #
-#   scripts/bench.sh [--quick] [--startup] [--build-dir DIR] [--displays N1,N2]
+#   scripts/bench.sh [--quick] [--startup] [--build-dir DIR]
 #
 # Default: about eleven minutes (the clock drift row runs ten minutes of play, in the background
 # of the others). --quick: about two minutes, fewer repeats and shorter windows (said in the table).
@@ -13,19 +13,15 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 quick=0
 startup_only=0
 build="$top/build-bench"
-displays="71,72"
 while [ $# -gt 0 ]; do
   case "$1" in
     --quick) quick=1 ;;
     --startup) startup_only=1 ;;
     --build-dir) build="$2"; shift ;;
-    --displays) displays="$2"; shift ;;
-    *) echo "usage: $0 [--quick] [--startup] [--build-dir DIR] [--displays N1,N2]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--quick] [--startup] [--build-dir DIR]" >&2; exit 2 ;;
   esac
   shift
 done
-dpy_ours=":${displays%%,*}"
-dpy_floor=":${displays##*,}"
 
 if [ $quick -eq 1 ]; then
   startups=5; repeats=1; window_s=20; drift_s=60; drift_runs=2; games=100
@@ -60,24 +56,26 @@ export PULSE_SERVER="unix:$work/no-such-server"
 export XDG_RUNTIME_DIR="$work/xdg"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
+# start_xvfb NAME: starts an X server on a display it picks itself (so that other runs beside this
+# one never collide) and sets the variable NAME to that display.
 start_xvfb() {
-  if [ -e "/tmp/.X${1#:}-lock" ]; then
-    echo "bench: display $1 is taken; choose others with --displays N1,N2" >&2
-    exit 1
-  fi
-  Xvfb "$1" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  local numfile="$work/xvfb.$1"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   local xpid=$!
   started+=($xpid)
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     kill -0 "$xpid" 2>/dev/null || break
-    DISPLAY="$1" xdpyinfo >/dev/null 2>&1 && return 0
+    if grep -q . "$numfile" 2>/dev/null; then
+      printf -v "$1" ':%s' "$(head -n1 "$numfile")"
+      DISPLAY="${!1}" xdpyinfo >/dev/null 2>&1 && return 0
+    fi
     sleep 0.05
   done
-  echo "bench: Xvfb $1 did not start (display taken? try --displays)" >&2
+  echo "bench: Xvfb did not start" >&2
   exit 1
 }
-start_xvfb "$dpy_ours"
-start_xvfb "$dpy_floor"
+start_xvfb dpy_ours
+start_xvfb dpy_floor
 
 # launch DISPLAY PROGRAM [ARG...]: starts it in the run directory; prints
 # "pid wid map paint statusfile" (the status file says how the program ended, once it has).

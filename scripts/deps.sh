@@ -20,7 +20,8 @@ GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
 # builds its own virtual keyboard and pointer (libwayland-dev, wayland-scanner from
 # libwayland-bin, libxkbcommon-dev for the Thai keymap, pkg-config to find them). The Debian
 # package is built with dpkg-buildpackage and debhelper (debhelper), and its installed game is
-# checked with hardening-check (devscripts).
+# checked with hardening-check (devscripts). The Windows files' manifest and version resource
+# are read back with python3-pefile; the signing test makes a throwaway certificate with openssl.
 TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-utils
            libxcb-damage0-dev dpkg-dev file desktop-file-utils
            clang libclang-rt-14-dev e2fsprogs x11-xkb-utils xkb-data
@@ -28,14 +29,15 @@ TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-util
            lintian appstream man-db
            g++-mingw-w64-x86-64-posix wine64
            sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev pkg-config
-           debhelper devscripts)
+           debhelper devscripts python3-pefile openssl)
 
 # What the Windows build needs (scripts/windows.sh): the mingw-w64 compilers, dpkg-source to
 # unpack Debian's qt6-base source, Wine to run the build-time generators, ImageMagick for the
-# icon, NSIS for the installer and zip for the portable folder.
+# icon, NSIS for the installer, zip for the portable folder, python3 for the notices and
+# osslsigncode to sign them when a certificate is given.
 WIN_PKGS=(cmake ninja-build qt6-base-dev qt6-base-dev-tools
           gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          dpkg-dev wine64 imagemagick nsis zip)
+          dpkg-dev wine64 imagemagick nsis zip python3 osslsigncode)
 
 want=("${GAME_PKGS[@]}")
 case "${1:-}" in

@@ -3,11 +3,23 @@
 # Windows Qt cross-built once from Debian's qt6-base source package (kept in a cache outside
 # the clone), Wine to run the build-time generators, and NSIS for the installer.
 #
-# Writes dist/tovrask-<version>-win64.zip (a portable folder) and dist/tovrask-<version>-setup.exe
-# (an installer), and keeps the staged folder at build-win/dist/tovrask-<version>-win64/.
+# Writes dist/tovrask-<version>-win64.zip (a portable folder), dist/tovrask-<version>-setup.exe
+# (an installer) and dist/SHA256SUMS over the two, and keeps the staged folder at
+# build-win/dist/tovrask-<version>-win64/.
 #
 #   TOVRASK_WIN_CACHE  where the Windows Qt is built and kept (default ~/.cache/tovrask)
 #   TOVRASK_WIN_JOBS   parallel build jobs (default: the number of cores)
+#   TOVRASK_WIN_BUILD_DIR, TOVRASK_WIN_DIST_DIR  where it builds and packs (default build-win/
+#                      and dist/ of the tree)
+#
+# Signing (Authenticode, with osslsigncode) of tovrask.exe, the installer and its uninstaller,
+# when a certificate is given; without one they are left unsigned, and the script says so:
+#   TOVRASK_SIGN_PKCS12         a PKCS#12 file (.pfx, .p12) with the certificate and its key, or
+#   TOVRASK_SIGN_CERT           the certificate (PEM or DER, with its chain) and
+#   TOVRASK_SIGN_KEY            its private key (PEM or DER);
+#   TOVRASK_SIGN_PASSWORD_FILE  a file holding the password of the PKCS#12 file or the key
+#                               (never on a command line, never in the log);
+#   TOVRASK_SIGN_TIMESTAMP      a time-stamping server's URL (optional).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${TOVRASK_WIN_CACHE:-$HOME/.cache/tovrask}"
@@ -17,6 +29,29 @@ say() { printf 'windows.sh: %s\n' "$*"; }
 
 "$top/scripts/deps.sh" --windows
 mkdir -p "$cache"
+
+# --- Signing -------------------------------------------------------------------------------
+sign_args=()
+if [ -n "${TOVRASK_SIGN_PKCS12:-}" ]; then
+  [ -r "$TOVRASK_SIGN_PKCS12" ] || { say "TOVRASK_SIGN_PKCS12: cannot read $TOVRASK_SIGN_PKCS12"; exit 1; }
+  sign_args=(-pkcs12 "$TOVRASK_SIGN_PKCS12")
+elif [ -n "${TOVRASK_SIGN_CERT:-}" ] || [ -n "${TOVRASK_SIGN_KEY:-}" ]; then
+  [ -r "${TOVRASK_SIGN_CERT:-}" ] && [ -r "${TOVRASK_SIGN_KEY:-}" ] \
+    || { say "TOVRASK_SIGN_CERT and TOVRASK_SIGN_KEY must both name readable files"; exit 1; }
+  sign_args=(-certs "$TOVRASK_SIGN_CERT" -key "$TOVRASK_SIGN_KEY")
+fi
+if [ ${#sign_args[@]} -gt 0 ]; then
+  if [ -n "${TOVRASK_SIGN_PASSWORD_FILE:-}" ]; then
+    [ -r "$TOVRASK_SIGN_PASSWORD_FILE" ] \
+      || { say "TOVRASK_SIGN_PASSWORD_FILE: cannot read $TOVRASK_SIGN_PASSWORD_FILE"; exit 1; }
+    sign_args+=(-readpass "$TOVRASK_SIGN_PASSWORD_FILE")
+  fi
+  if [ -n "${TOVRASK_SIGN_TIMESTAMP:-}" ]; then sign_args+=(-ts "$TOVRASK_SIGN_TIMESTAMP"); fi
+  sign_args+=(-h sha256 -n Tovrask)
+  say "signing with ${TOVRASK_SIGN_PKCS12:-$TOVRASK_SIGN_CERT}"
+else
+  say "no signing certificate given (TOVRASK_SIGN_PKCS12, or TOVRASK_SIGN_CERT and TOVRASK_SIGN_KEY): tovrask.exe, the installer and its uninstaller stay UNSIGNED"
+fi
 
 # --- Qt for Windows -----------------------------------------------------------------------
 # The same Qt as the host's tools (moc, rcc, uic run from /usr), from the same Debian source.
@@ -137,7 +172,8 @@ flock -u 9
 # --- The game ------------------------------------------------------------------------------
 gcc_dlls="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")"
 mingw_dlls=/usr/x86_64-w64-mingw32/lib
-build="$top/build-win"
+build="${TOVRASK_WIN_BUILD_DIR:-$top/build-win}"
+dist="${TOVRASK_WIN_DIST_DIR:-$top/dist}"
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 mkdir -p "$build"
@@ -187,7 +223,7 @@ version="$(sed -n 's/^project(Tovrask VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLis
 name="tovrask-$version-win64"
 stage="$build/dist/$name"
 rm -rf "$stage"
-mkdir -p "$stage/platforms" "$stage/styles" "$top/dist"
+mkdir -p "$stage/platforms" "$stage/styles" "$dist"
 cp "$build/tovrask.exe" "$stage/"
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
@@ -197,6 +233,7 @@ cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 # API sets (api-ms-win-*) that the Windows loader maps to its own DLLs.
 system32="$WINEPREFIX/drive_c/windows/system32"
 declare -A seen=()
+runtime_dlls=()
 pending=("$stage/tovrask.exe" "$stage/platforms/qwindows.dll" "$stage/styles/qwindowsvistastyle.dll")
 while [ ${#pending[@]} -gt 0 ]; do
   file="${pending[0]}"; pending=("${pending[@]:1}")
@@ -211,6 +248,7 @@ while [ ${#pending[@]} -gt 0 ]; do
     if [ -n "$found" ]; then
       cp "$found" "$stage/"
       pending+=("$stage/$dll")
+      [ "$dir" = "$qt_prefix/bin" ] || runtime_dlls+=("$found")
     elif [[ "$key" != api-ms-win-* && "$key" != ext-ms-* ]] \
          && ! find "$system32" -maxdepth 1 -iname "$dll" | grep -q .; then
       say "$file imports $dll, which is neither ours nor Windows'"; exit 1
@@ -219,6 +257,30 @@ while [ ${#pending[@]} -gt 0 ]; do
 done
 find "$stage" -iname '*.dll' -o -iname '*.exe' | xargs x86_64-w64-mingw32-strip --strip-unneeded
 
+# sign.sh FILE signs FILE in place; makensis runs it on the uninstaller as it writes it.
+cat >"$build/sign.sh" <<SIGN
+#!/bin/sh
+# Signs a Windows program of the build in place (Authenticode, osslsigncode).
+set -e
+rm -f "\$1.signed"
+osslsigncode sign $(printf '%q ' "${sign_args[@]}") -in "\$1" -out "\$1.signed" >/dev/null
+mv "\$1.signed" "\$1"
+SIGN
+chmod +x "$build/sign.sh"
+if [ ${#sign_args[@]} -gt 0 ]; then "$build/sign.sh" "$stage/tovrask.exe"; fi
+
+# The notices of what ships beside the game: Qt, the parts built into it, the run-time libraries.
+# Their list and texts come from the very source Qt was built from, fetched again if it is gone.
+if [ ! -f "$cache/src/$qt_debver/.fetched" ]; then
+  fetch_qt_source
+  touch "$cache/src/$qt_debver/.fetched"
+fi
+qt_src="$(find "$cache/src/$qt_debver" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
+printf '%s\n' "${qt_options[@]}" >"$build/qt-options.txt"
+/usr/bin/python3 "$top/packaging/windows/notices.py" --qt-source "$qt_src" --qt-prefix "$qt_prefix" \
+  --qt-package "qt6-base $qt_debver" --qt-options "$build/qt-options.txt" --stage "$stage" \
+  "${runtime_dlls[@]}"
+
 cp "$build/run/start.wav" "$build/run/guess.wav" "$build/run/timeup.wav" "$build/run/exit.wav" "$stage/"
 cp "$build/starter/HISCORE.TXT" "$stage/"
 # Texts with Windows line ends; the read-me with a byte-order mark, so Notepad reads it as UTF-8.
@@ -226,7 +288,7 @@ sed 's/$/\r/' "$top/LICENSE" >"$stage/LICENSE.txt"
 { printf '\357\273\277'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$top/packaging/windows/README.txt"; } \
   >"$stage/README.txt"
 
-zip_file="$top/dist/$name.zip"
+zip_file="$dist/$name.zip"
 rm -f "$zip_file"
 (cd "$build/dist" && zip -q -r -9 -X "$zip_file" "$name")
 say "wrote $zip_file ($(du -h "$zip_file" | cut -f1))"
@@ -243,12 +305,20 @@ mkdir -p "$nsis"
     printf 'RMDir "$INSTDIR\\%s"\n' "${d//\//\\}"
   done
 } >"$nsis/uninstall.nsh"
-setup="$top/dist/tovrask-$version-setup.exe"
+setup="$dist/tovrask-$version-setup.exe"
 rm -f "$setup"
+nsis_sign=()
+if [ ${#sign_args[@]} -gt 0 ]; then nsis_sign=(-DSIGN_COMMAND="\"$build/sign.sh\" \"%1\""); fi
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$build/packaging/windows/tovrask.ico" \
          -DLICENCE="$stage/LICENSE.txt" -DUNINSTALL_LIST="$nsis/uninstall.nsh" -DOUTFILE="$setup" \
+         -DWIZARD_BITMAP="$build/packaging/windows/wizard.bmp" "${nsis_sign[@]}" \
          "$top/packaging/windows/tovrask.nsi"
+if [ ${#sign_args[@]} -gt 0 ]; then "$build/sign.sh" "$setup"; fi
 say "wrote $setup ($(du -h "$setup" | cut -f1))"
+
+# The checksums a download is checked against: sha256sum -c SHA256SUMS in dist/.
+(cd "$dist" && sha256sum "$name.zip" "$(basename "$setup")" >SHA256SUMS)
+say "wrote $dist/SHA256SUMS"
 say "portable folder staged at $stage"
 # Where the Windows tests of the Linux build find the two (scripts/test.sh reads it).
 printf 'TOVRASK_WIN_DIST=%q\nTOVRASK_WIN_SETUP=%q\n' "$stage" "$setup" >"$build/outputs.sh"

@@ -17,22 +17,6 @@ namespace e2e {
 
 namespace {
 
-// Displays :64 to :69 unless the environment names another range; parallel runs each take the
-// first number that no X server holds yet.
-int displayBase()
-{
-    bool ok = false;
-    const int base = qEnvironmentVariableIntValue("TOVRASK_E2E_DISPLAY_BASE", &ok);
-    return ok ? base : 100;
-}
-
-int displayCount()
-{
-    bool ok = false;
-    const int count = qEnvironmentVariableIntValue("TOVRASK_E2E_DISPLAY_COUNT", &ok);
-    return ok && count > 0 ? count : 24;
-}
-
 void pause(int ms)
 {
     QThread::msleep(static_cast<unsigned long>(ms));
@@ -93,49 +77,42 @@ bool Desktop::start(QString* error)
     }
     QFile::setPermissions(home_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                             | QFileDevice::ExeOwner);
-    const int base = displayBase();
-    const int count = displayCount();
     QString why;
-    // Other runs may hold every number for a moment: try the range again for a while.
+    // Xvfb picks a display that no other server holds; a start that fails (a race with another
+    // run over the same number) is tried again for a while.
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 120000) {
-        for (int n = base; n < base + count; ++n) {
-            if (startServer(n, &why)) {
-                display_ = QStringLiteral(":%1").arg(n);
-                openbox_ = launch(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")},
-                                  environment());
-                if (!openbox_->waitForStarted(5000)) {
-                    *error = QStringLiteral("openbox did not start: ") + openbox_->errorString();
-                    stop();
-                    return false;
-                }
-                if (!waitForWindowManager(10000)) {
-                    *error = QStringLiteral("openbox did not take over display ") + display_;
-                    stop();
-                    return false;
-                }
-                return true;
+        if (startServer(&why)) {
+            openbox_ = launch(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")},
+                              environment());
+            if (!openbox_->waitForStarted(5000)) {
+                *error = QStringLiteral("openbox did not start: ") + openbox_->errorString();
+                stop();
+                return false;
             }
+            if (!waitForWindowManager(10000)) {
+                *error = QStringLiteral("openbox did not take over display ") + display_;
+                stop();
+                return false;
+            }
+            return true;
         }
         pause(500);
     }
-    *error = QStringLiteral("no free display from :%1 to :%2 (%3)")
-                 .arg(base)
-                 .arg(base + count - 1)
-                 .arg(why);
+    *error = QStringLiteral("no X server started (%1)").arg(why);
     return false;
 }
 
-bool Desktop::startServer(int number, QString* error)
+bool Desktop::startServer(QString* error)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // -displayfd 1: the server writes its number to standard output once it accepts clients.
+    // -displayfd 1: the server picks a free display and writes its number to standard output
+    // once it accepts clients.
     xvfb_ = launch(QStringLiteral("Xvfb"),
-                   {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-dpi"),
-                    QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                    QStringLiteral("-displayfd"), QStringLiteral("1")},
+                   {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+                    QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-displayfd"), QStringLiteral("1")},
                    env);
     if (!xvfb_->waitForStarted(5000)) {
         *error = QStringLiteral("Xvfb did not start: ") + xvfb_->errorString();
@@ -148,15 +125,25 @@ bool Desktop::startServer(int number, QString* error)
     while (clock.elapsed() < 10000) {
         if (xvfb_->waitForReadyRead(100))
             out += xvfb_->readAllStandardOutput();
-        if (out.contains('\n'))
-            return out.trimmed() == QByteArray::number(number);
+        if (out.contains('\n')) {
+            bool ok = false;
+            const int number = out.trimmed().toInt(&ok);
+            if (!ok) {
+                *error = QStringLiteral("Xvfb wrote no display number: ")
+                         + QString::fromLocal8Bit(out.trimmed());
+                stopProcess(xvfb_);
+                return false;
+            }
+            display_ = QStringLiteral(":%1").arg(number);
+            return true;
+        }
         if (xvfb_->state() == QProcess::NotRunning) {
             *error = QString::fromLocal8Bit(xvfb_->readAllStandardError()).trimmed().right(200);
             xvfb_.reset();
             return false;
         }
     }
-    *error = QStringLiteral("Xvfb :%1 did not become ready").arg(number);
+    *error = QStringLiteral("Xvfb did not become ready");
     stopProcess(xvfb_);
     return false;
 }

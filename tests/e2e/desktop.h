@@ -48,7 +48,7 @@ public:
                                      OnTestDeath onDeath = OnTestDeath::Kill) const;
 
 private:
-    bool startServer(int number, QString* error);
+    bool startServer(QString* error);
     bool waitForWindowManager(int timeoutMs);
 
     QTemporaryDir home_;

@@ -140,7 +140,8 @@ void TstForm1::menus()
     QVERIFY(items[3]->isSeparator());
     QCOMPARE(items[4]->text(), QStringLiteral("จบ"));
     QCOMPARE(f.form.mnuOption->title(), QStringLiteral("ตัวเลือก"));
-    QCOMPARE(f.form.mnuOption->actions().size(), 2);
+    // มีเสียง first; the about item closes the menu (tst_about holds its place).
+    QCOMPARE(f.form.mnuOption->actions().first(), f.form.mnuOptionItem[0]);
     QCOMPARE(f.form.mnuOptionItem[0]->text(), QStringLiteral("มีเสียง"));
     QVERIFY(f.form.mnuOptionItem[0]->isCheckable());
     QVERIFY(!f.form.mnuTime->isVisible());

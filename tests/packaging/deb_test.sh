@@ -66,16 +66,13 @@ check "the game calls no unprotected fortifiable function but libstdc++'s built-
     test -z "$unprotected"
 
 # Start the game as a player would from the menu: the entry's Exec command, a fresh data folder.
-# Display :70 is this test's own among the project's X tests.
-display=:70
-if [ -e /tmp/.X70-lock ]; then
-    echo "FAIL: display $display is already in use (/tmp/.X70-lock)" >&2
-    exit 1
-fi
-Xvfb "$display" -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients, so that runs
+# side by side never collide.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start on $display" >&2; exit 1; }
+for _ in $(seq 100); do grep -q . "$work/xvfb.display" 2>/dev/null && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
+display=:$(head -n1 "$work/xvfb.display" 2>/dev/null)
+DISPLAY=$display xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start (display '$display')" >&2; exit 1; }
 mkdir -p "$work/home" "$work/xdg data"
 data="$work/xdg data/tovrask"
 
