@@ -263,12 +263,21 @@ def start_xvfb(work):
     raise SystemExit("FAIL: Xvfb did not start")
 
 
-def game_log(folder, exe, env, seconds=8):
-    """What the game writes to its log in its first seconds under Wine."""
+def game_log(folder, exe, env, seconds=2):
+    """What the game writes to its log up to a few seconds after its window shows under Wine."""
     log = os.path.join(folder, exe + ".log")
     with open(log, "w") as out:
         game = subprocess.Popen(["/usr/lib/wine/wine64", exe], cwd=folder, env=env, stdout=out,
                                 stderr=subprocess.STDOUT)
+        # A loaded machine may take far longer than usual to bring the window up: what Qt says at
+        # start is all said once the window is there.
+        deadline = time.monotonic() + 90
+        while time.monotonic() < deadline and game.poll() is None:
+            shown = subprocess.run(["xdotool", "search", "--name", "^Tovrask$"], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if shown.returncode == 0:
+                break
+            time.sleep(0.2)
         time.sleep(seconds)
         subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=env)
         game.wait(timeout=20)
