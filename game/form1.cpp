@@ -9,7 +9,9 @@
 #include "rules/selection.h"
 #include "rules/texts.h"
 #include "runtime/dialogs.h"
+#include "runtime/language.h"
 #include "runtime/picturebox.h"
+#include "runtime/settings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -79,6 +81,16 @@ void Form1::mnuOptionItem_Click(int index)
     // The flag and the check mark are each inverted on their own.
     state_.bSound = !state_.bSound;
     mnuOptionItem[0]->setChecked(!mnuOptionItem[0]->isChecked());
+}
+
+void Form1::mnuOptionEnglish_Click()
+{
+    // Each click turns the language over; the check mark shows the one in use. The windows set
+    // their texts again as the language changes.
+    const bool english = !language::isEnglish();
+    settings::setFlag(settings::kEnglish, english);
+    language::setEnglish(english);
+    mnuOptionEnglish->setChecked(language::isEnglish());
 }
 
 void Form1::mnuGameReview_Click()
@@ -286,12 +298,12 @@ void Form1::Timer1_Timer()
 
 void Form1::GameEnd()
 {
-    endGame(QStringLiteral("เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า"), true);
+    endGame(tr("เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า"), true);
 }
 
 void Form1::GameOver()
 {
-    endGame(QStringLiteral("ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน"), false);
+    endGame(tr("ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน"), false);
 }
 
 void Form1::endGame(const QString& message, bool won)

@@ -37,6 +37,8 @@ public:
     void cmdStart_Click();
     void cmdHint_Click();
     void mnuOptionItem_Click(int index);
+    // "English": the whole game in English, or back in Thai, now and in the runs after.
+    void mnuOptionEnglish_Click();
     // The review of the game that ended last.
     void mnuGameReview_Click();
     // A piece dropped on cell `index` of line N (1..8); true when the drop was taken.
@@ -90,6 +92,8 @@ public:
     // ended, until the next one starts.
     QAction* mnuGameReview = nullptr;
     std::array<QAction*, 1> mnuOptionItem{};
+    // "English", checked while the game speaks English; its name is English in every language.
+    QAction* mnuOptionEnglish = nullptr;
     QAction* mnuTime = nullptr;
     QTimer* Timer1 = nullptr;
 
@@ -105,12 +109,16 @@ public:
     static QString title() { return QStringLiteral("Tovrask"); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
+    // Sets every text of the window again in the language now chosen.
+    void retranslate();
+    void retranslateMenus();
     void Form_Load();
     void Form_Unload();
     void newGame();

@@ -2,7 +2,9 @@
 #include "game/form1.h"
 
 #include "hiscore/hiscore.h"
+#include "rules/rules.h"
 #include "rules/texts.h"
+#include "runtime/language.h"
 #include "runtime/colours.h"
 #include "runtime/fixedborder.h"
 #include "runtime/label.h"
@@ -11,6 +13,7 @@
 #include "runtime/twips.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -87,11 +90,12 @@ QLabel* makeImage(QWidget* parent, const QRect& geometry)
 QString Form1::ruleText()
 {
     const QString lf = QStringLiteral("\n");
-    return QStringLiteral("กติกาการเล่น:") + lf
-        + QStringLiteral("คุณมีจำนวนแถวให้ทาย ทั้งหมด 8 แถว ในแต่ละ แถวจะมีเวลาให้ 45 วินาที ")
-        + QStringLiteral("ถ้าภายใน 45 วินาที่ยัง ทายไม่หมด แถวที่ 8 จะ หายไป แต่จะยังสามารถ เล่นต่อไปได้ ")
-        + QStringLiteral("และถ้าแถว ต่อไปวางได้ภายใน 45 วินาที แถวที่ 8 จะปรากฎ ขึ้นมา") + lf + lf
-        + QStringLiteral("สีแดง=ถูกตัว,ถูกตำแหน่ง สีเหลือง=ถูกตัวอย่างเดียว");
+    // The three sentences of the time rule read as one paragraph, and are translated as one.
+    return tr("กติกาการเล่น:") + lf
+        + tr("คุณมีจำนวนแถวให้ทาย ทั้งหมด 8 แถว ในแต่ละ แถวจะมีเวลาให้ 45 วินาที "
+             "ถ้าภายใน 45 วินาที่ยัง ทายไม่หมด แถวที่ 8 จะ หายไป แต่จะยังสามารถ เล่นต่อไปได้ "
+             "และถ้าแถว ต่อไปวางได้ภายใน 45 วินาที แถวที่ 8 จะปรากฎ ขึ้นมา")
+        + lf + lf + tr("สีแดง=ถูกตัว,ถูกตำแหน่ง สีเหลือง=ถูกตัวอย่างเดียว");
 }
 
 void Form1::buildControls()
@@ -125,12 +129,12 @@ void Form1::buildControls()
     picNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
     picNotice->setAccessibleRole(QAccessible::Notification);
 
-    cmdStart = new QPushButton(QStringLiteral("เริ่มเล่น"), Picture3);
+    cmdStart = new QPushButton(tr("เริ่มเล่น"), Picture3);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
     cmdStart->setGeometry(tw(120, 630, 1755, 345));
     connect(cmdStart, &QPushButton::clicked, this, &Form1::cmdStart_Click);
 
-    cmdHint = new QPushButton(QStringLiteral("ยอมแพ้"), Picture3);
+    cmdHint = new QPushButton(tr("ยอมแพ้"), Picture3);
     cmdHint->setObjectName(QStringLiteral("cmdHint"));
     cmdHint->setGeometry(tw(120, 990, 1755, 345));
     cmdHint->setEnabled(false);
@@ -238,19 +242,19 @@ void Form1::buildControls()
 
 void Form1::buildMenus()
 {
-    mnuGame = menuBar()->addMenu(QStringLiteral("เกมส์"));
+    mnuGame = menuBar()->addMenu(QString());
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
-    mnuGameItem[0] = mnuGame->addAction(QStringLiteral("เริ่มเล่น"));
+    mnuGameItem[0] = mnuGame->addAction(QString());
     mnuGameItem[0]->setShortcut(QKeySequence(Qt::Key_F2));
     mnuGameItem[1] = mnuGame->addSeparator();
-    mnuGameItem[2] = mnuGame->addAction(QStringLiteral("ประวัติคนเก่ง..."));
+    mnuGameItem[2] = mnuGame->addAction(QString());
     mnuGameItem[3] = mnuGame->addSeparator();
-    mnuGameItem[4] = mnuGame->addAction(QStringLiteral("จบ"));
+    mnuGameItem[4] = mnuGame->addAction(QString());
     for (int i = 0; i < static_cast<int>(mnuGameItem.size()); ++i) {
         mnuGameItem[i]->setObjectName(QStringLiteral("mnuGameItem(%1)").arg(i));
         connect(mnuGameItem[i], &QAction::triggered, this, [this, i] { mnuGameItem_Click(i); });
     }
-    mnuGameReview = new QAction(reviewMenuText(), this);
+    mnuGameReview = new QAction(this);
     mnuGameReview->setObjectName(QStringLiteral("mnuGameReview"));
     mnuGameReview->setEnabled(false);
     mnuGame->insertAction(mnuGameItem[1], mnuGameReview);
@@ -262,9 +266,9 @@ void Form1::buildMenus()
     mnuTime->setObjectName(QStringLiteral("mnuTime"));
     mnuTime->setVisible(false);
 
-    mnuOption = menuBar()->addMenu(QStringLiteral("ตัวเลือก"));
+    mnuOption = menuBar()->addMenu(QString());
     mnuOption->setObjectName(QStringLiteral("mnuOption"));
-    mnuOptionItem[0] = mnuOption->addAction(QStringLiteral("มีเสียง"));
+    mnuOptionItem[0] = mnuOption->addAction(QString());
     mnuOptionItem[0]->setObjectName(QStringLiteral("mnuOptionItem(0)"));
     mnuOptionItem[0]->setCheckable(true);
     // The handler keeps the check mark itself; a click must not flip it on its own first.
@@ -272,6 +276,26 @@ void Form1::buildMenus()
         mnuOptionItem[0]->setChecked(!mnuOptionItem[0]->isChecked());
         mnuOptionItem_Click(0);
     });
+
+    // A language's own name, in every language: a player who cannot read the game's finds it.
+    mnuOptionEnglish = mnuOption->addAction(QStringLiteral("English"));
+    mnuOptionEnglish->setObjectName(QStringLiteral("mnuOptionEnglish"));
+    mnuOptionEnglish->setCheckable(true);
+    mnuOptionEnglish->setChecked(language::isEnglish());
+    connect(mnuOptionEnglish, &QAction::triggered, this, &Form1::mnuOptionEnglish_Click);
+
+    retranslateMenus();
+}
+
+void Form1::retranslateMenus()
+{
+    mnuGame->setTitle(tr("เกมส์"));
+    mnuGameItem[0]->setText(tr("เริ่มเล่น"));
+    mnuGameItem[2]->setText(tr("ประวัติคนเก่ง..."));
+    mnuGameItem[4]->setText(tr("จบ"));
+    mnuGameReview->setText(reviewMenuText());
+    mnuOption->setTitle(tr("ตัวเลือก"));
+    mnuOptionItem[0]->setText(tr("มีเสียง"));
 }
 
 void Form1::Form_Load()
@@ -312,5 +336,33 @@ void Form1::Form_Load()
     state_.bSound = true;
     lblTime->setText(QStringLiteral("00:00 [00:00]"));
     lblRule->setText(ruleText());
+}
+
+void Form1::retranslate()
+{
+    retranslateMenus();
+    cmdStart->setText(tr("เริ่มเล่น"));
+    cmdHint->setText(tr("ยอมแพ้"));
+    lblRule->setText(ruleText());
+    // What a screen reader reads off the board: the scored lines' pegs and the selection.
+    for (int line = 1; line <= kLines; ++line) {
+        if (imgAns(line)[0]->accessibleName().isEmpty())
+            continue;
+        const std::array<Peg, kCells> pegs = pegsOf(scoreLine(state_, line));
+        for (int u = 1; u < kCells; ++u)
+            imgAns(line)[u]->setAccessibleName(pegText(pegs[u]));
+        imgAns(line)[0]->setAccessibleName(lineResultText(line, scoreLine(state_, line)));
+    }
+    if (shownSelection_)
+        showSelection(false);
+    // The last notice read out stays unread in the old language.
+    picNotice->setAccessibleName(QString());
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
 }
 

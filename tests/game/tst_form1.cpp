@@ -140,7 +140,9 @@ void TstForm1::menus()
     QVERIFY(items[3]->isSeparator());
     QCOMPARE(items[4]->text(), QStringLiteral("จบ"));
     QCOMPARE(f.form.mnuOption->title(), QStringLiteral("ตัวเลือก"));
-    QCOMPARE(f.form.mnuOption->actions().size(), 1);
+    // "มีเสียง" first; "English" below it (tst_language holds its place).
+    QCOMPARE(f.form.mnuOption->actions().size(), 2);
+    QCOMPARE(f.form.mnuOption->actions().first(), f.form.mnuOptionItem[0]);
     QCOMPARE(f.form.mnuOptionItem[0]->text(), QStringLiteral("มีเสียง"));
     QVERIFY(f.form.mnuOptionItem[0]->isCheckable());
     QVERIFY(!f.form.mnuTime->isVisible());
