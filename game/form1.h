@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <optional>
 
 class Dialogs;
@@ -164,4 +165,7 @@ private:
     // The piece whose key completed the line waiting to be scored, as its cell reads it
     // ("แถว 1 ช่อง 4: Pock"), to be read out with the line's result; empty after a drop.
     QString lineCompletedBy_;
+    // At the last change of language, for the notice and the selection: the name each was given
+    // then, and the name it had before, in the language left.
+    std::map<QWidget*, std::pair<QString, QString>> newsShelved_;
 };

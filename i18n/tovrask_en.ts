@@ -16,11 +16,11 @@
     <name>Form1</name>
     <message>
         <source>เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า</source>
-        <translation>Brilliant! Now play again and see if you're really that good.</translation>
+        <translation>Brilliant! Now play again and see if you&apos;re really that good.</translation>
     </message>
     <message>
         <source>ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน</source>
-        <translation>Hopeless! You couldn't even work that out? How will you ever make a living?</translation>
+        <translation>Hopeless! You couldn&apos;t even work that out? How will you ever make a living?</translation>
     </message>
     <message>
         <source>กติกาการเล่น:</source>
