@@ -48,7 +48,7 @@
     </message>
     <message>
         <source>ประวัติคนเก่ง...</source>
-        <translation>Hall of Fame...</translation>
+        <translation>Best Times...</translation>
     </message>
     <message>
         <source>จบ</source>
@@ -67,7 +67,7 @@
     <name>Form2</name>
     <message>
         <source>ประวัติคนเก่ง</source>
-        <translation>Hall of Fame</translation>
+        <translation>Best Times</translation>
     </message>
     <message>
         <source>คนเก่งของเรา</source>

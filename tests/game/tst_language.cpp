@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -480,12 +481,16 @@ void TstLanguage::textsFitTheirPlaces()
     FormFixture f;
     f.form.show();
     stageGame(f);
-    for (const Line& line : {Line{3, 0, 5, 4}, Line{2, 3, 4, 5}, Line{6, 7, 1, 0}})
+    for (const Line& line : {Line{3, 0, 5, 4}, Line{0, 1, 2, 3}, Line{6, 7, 1, 0}})
         playLine(f, line);
     playLine(f, kSecret);
     check(&f.form);
     whileOpen(f, [&] { f.form.mnuGameReview->trigger(); }, [&](QDialog& review) {
         review.show();
+        const QList<QLabel*> ruledOut = review.findChildren<QLabel*>(QStringLiteral("lblRuledOut"));
+        QVERIFY(std::any_of(ruledOut.begin(), ruledOut.end(),
+                            [&](QLabel* l) { return l->isVisibleTo(&review); }));
+        QVERIFY(review.findChild<QLabel*>(QStringLiteral("lblAsGood")));
         check(&review);
     });
     whileOpen(f, [&] { f.form.mnuGameItem_Click(2); }, [&](QDialog& fame) {
