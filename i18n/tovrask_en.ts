@@ -178,11 +178,11 @@
     </message>
     <message>
         <source>ประวัติเดิมในแฟ้มอาจเสียหาย</source>
-        <translation>The table already in the file may be damaged.</translation>
+        <translation>The hall of fame in the file may be damaged.</translation>
     </message>
     <message>
         <source>ประวัติเดิมยังอยู่ครบเหมือนเดิม</source>
-        <translation>The table already in the file is still whole.</translation>
+        <translation>The hall of fame in the file is as it was.</translation>
     </message>
     <message>
         <source>ทบทวนเกม...</source>
