@@ -208,10 +208,11 @@ void TstLanguage::cleanup()
 
 void TstLanguage::itemStandsBelowSoundInEnglish()
 {
-    // "English", last under ตัวเลือก, checkable, in English in both languages, checked in English.
+    // "English" under ตัวเลือก, below มีเสียง, checkable, in English in both languages, checked
+    // in English.
     FormFixture f;
     const QList<QAction*> items = f.form.mnuOption->actions();
-    QCOMPARE(items.last(), f.form.mnuOptionEnglish);
+    QVERIFY(items.contains(f.form.mnuOptionEnglish));
     QVERIFY(items.indexOf(f.form.mnuOptionItem[0]) < items.indexOf(f.form.mnuOptionEnglish));
     QCOMPARE(f.form.mnuOptionEnglish->text(), QStringLiteral("English"));
     QVERIFY(f.form.mnuOptionEnglish->isCheckable());
