@@ -1,7 +1,9 @@
 // Every text the game shows or speaks beyond its original messages and menus: what a screen
 // reader hears of the board, the clock and its news, and the texts of the review window. The
 // rules that choose which text is due live with the moves (rules/selection.*, rules/analysis.*);
-// here each text is made once, so that a line's pieces and pegs read the same everywhere.
+// here each text is made once, so that a line's pieces and pegs read the same everywhere. Each is
+// written in Thai and translated in the context "Texts" (i18n/tovrask_en.ts); counts take %n,
+// so that English has its plural forms.
 #include "rules/texts.h"
 
 #include "rules/optimum.h"
