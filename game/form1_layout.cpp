@@ -341,6 +341,11 @@ void Form1::Form_Load()
 void Form1::retranslate()
 {
     retranslateMenus();
+    // The menu bar is as tall as its titles' type, and Thai's marks make it taller than English:
+    // the window follows it, so that the play area keeps its size and place under it, as in a run
+    // started in this language.
+    const int width = twips::px(6120);
+    setFixedSize(width, twips::px(7275) + menuBar()->heightForWidth(width));
     cmdStart->setText(tr("เริ่มเล่น"));
     cmdHint->setText(tr("ยอมแพ้"));
     lblRule->setText(ruleText());

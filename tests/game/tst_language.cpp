@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -178,6 +179,7 @@ private slots:
     void init();
     void cleanup();
     void itemStandsBelowSoundInEnglish();
+    void playAreaKeepsItsSizeUnderTheMenuBar();
     void everyTextInEnglish();
     void openWindowsSwitchAtOnce_data();
     void openWindowsSwitchAtOnce();
@@ -230,6 +232,21 @@ void TstLanguage::itemStandsBelowSoundInEnglish()
     QVERIFY(!language::isEnglish());
     QVERIFY(!f.form.mnuOptionEnglish->isChecked());
     QCOMPARE(f.form.mnuOption->title(), QStringLiteral("ตัวเลือก"));
+}
+
+void TstLanguage::playAreaKeepsItsSizeUnderTheMenuBar()
+{
+    // The menu bar's height follows its titles' type; the play area under it stays 408 x 485 and
+    // the window grows or shrinks with the menu bar, in either language and after each switch.
+    FormFixture f;
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    for (bool english : {false, true, false}) {
+        switchTo(english);
+        const int menu = f.form.menuBar()->heightForWidth(408);
+        QCOMPARE(f.form.size(), QSize(408, 485 + menu));
+        QCOMPARE(f.form.centralWidget()->geometry(), QRect(0, menu, 408, 485));
+    }
 }
 
 void TstLanguage::everyTextInEnglish()
