@@ -1,6 +1,7 @@
 // Tovrask: the application, its main window and the event loop.
 #include "game/form1.h"
 #include "runtime/dialogs.h"
+#include "runtime/language.h"
 #include "runtime/mci.h"
 #include "runtime/playfolder.h"
 #include "runtime/randomdraw.h"
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
 #endif
     if (!enterPlayFolder())
         return 1;
+    // The player's folder holds the language chosen last; the first window opens in it.
+    language::applySaved();
     QtDialogs dialogs;
     const auto mci = createSystemMci();
     SystemClock clock;

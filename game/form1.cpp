@@ -10,6 +10,7 @@
 #include "rules/selection.h"
 #include "rules/texts.h"
 #include "runtime/dialogs.h"
+#include "runtime/language.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
@@ -110,6 +111,16 @@ void Form1::loadPegs(bool shapes)
                 peg->setPicture(imgW);
         }
     }
+}
+
+void Form1::mnuOptionEnglish_Click()
+{
+    // Each click turns the language over; the check mark shows the one in use. The windows set
+    // their texts again as the language changes.
+    const bool english = !language::isEnglish();
+    settings::setFlag(settings::kEnglish, english);
+    language::setEnglish(english);
+    mnuOptionEnglish->setChecked(language::isEnglish());
 }
 
 void Form1::mnuGameReview_Click()
@@ -323,12 +334,12 @@ void Form1::Timer1_Timer()
 
 void Form1::GameEnd()
 {
-    endGame(QStringLiteral("เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า"), true);
+    endGame(tr("เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า"), true);
 }
 
 void Form1::GameOver()
 {
-    endGame(QStringLiteral("ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน"), false);
+    endGame(tr("ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน"), false);
 }
 
 void Form1::endGame(const QString& message, bool won)

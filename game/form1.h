@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <optional>
 
 class Dialogs;
@@ -39,6 +40,8 @@ public:
     void mnuOptionItem_Click(int index);
     // "หมุดมีรูปทรง" checked or cleared: the pegs take their shapes, or their plain pictures.
     void mnuOptionShapes_Click(bool checked);
+    // "English": the whole game in English, or back in Thai, now and in the runs after.
+    void mnuOptionEnglish_Click();
     // The review of the game that ended last.
     void mnuGameReview_Click();
     // The window "เกี่ยวกับ Tovrask".
@@ -99,6 +102,8 @@ public:
     QAction* mnuOptionShapes = nullptr;
     // "เกี่ยวกับ Tovrask...", last in ตัวเลือก after a separator, outside the items above.
     QAction* mnuOptionAbout = nullptr;
+    // "English", checked while the game speaks English; its name is English in every language.
+    QAction* mnuOptionEnglish = nullptr;
     QAction* mnuTime = nullptr;
     QTimer* Timer1 = nullptr;
 
@@ -123,8 +128,9 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    // The texts of the window that follow the language.
+    // Sets every text of the window again in the language now chosen.
     void retranslate();
+    void retranslateMenus();
     // Loads the two pegs, shaped or plain, and gives the pegs on the board the new pictures.
     void loadPegs(bool shapes);
     void Form_Load();
@@ -174,4 +180,7 @@ private:
     QString lineCompletedBy_;
     // The window's screen is watched once it has one: shaped pegs are drawn for its pixel ratio.
     bool screenWatched_ = false;
+    // At the last change of language, for the notice and the selection: the name each was given
+    // then, and the name it had before, in the language left.
+    std::map<QWidget*, std::pair<QString, QString>> newsShelved_;
 };

@@ -2,16 +2,19 @@
 #include "game/form1.h"
 
 #include "hiscore/hiscore.h"
+#include "rules/rules.h"
 #include "rules/texts.h"
 #include "runtime/colours.h"
 #include "runtime/fixedborder.h"
 #include "runtime/label.h"
+#include "runtime/language.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
 #include "runtime/twips.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -89,11 +92,12 @@ QLabel* makeImage(QWidget* parent, const QRect& geometry)
 QString Form1::ruleText()
 {
     const QString lf = QStringLiteral("\n");
-    return QStringLiteral("กติกาการเล่น:") + lf
-        + QStringLiteral("คุณมีจำนวนแถวให้ทาย ทั้งหมด 8 แถว ในแต่ละ แถวจะมีเวลาให้ 45 วินาที ")
-        + QStringLiteral("ถ้าภายใน 45 วินาที่ยัง ทายไม่หมด แถวที่ 8 จะ หายไป แต่จะยังสามารถ เล่นต่อไปได้ ")
-        + QStringLiteral("และถ้าแถว ต่อไปวางได้ภายใน 45 วินาที แถวที่ 8 จะปรากฎ ขึ้นมา") + lf + lf
-        + QStringLiteral("สีแดง=ถูกตัว,ถูกตำแหน่ง สีเหลือง=ถูกตัวอย่างเดียว");
+    // The three sentences of the time rule read as one paragraph, and are translated as one.
+    return tr("กติกาการเล่น:") + lf
+        + tr("คุณมีจำนวนแถวให้ทาย ทั้งหมด 8 แถว ในแต่ละ แถวจะมีเวลาให้ 45 วินาที "
+             "ถ้าภายใน 45 วินาที่ยัง ทายไม่หมด แถวที่ 8 จะ หายไป แต่จะยังสามารถ เล่นต่อไปได้ "
+             "และถ้าแถว ต่อไปวางได้ภายใน 45 วินาที แถวที่ 8 จะปรากฎ ขึ้นมา")
+        + lf + lf + tr("สีแดง=ถูกตัว,ถูกตำแหน่ง สีเหลือง=ถูกตัวอย่างเดียว");
 }
 
 void Form1::buildControls()
@@ -127,12 +131,12 @@ void Form1::buildControls()
     picNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
     picNotice->setAccessibleRole(QAccessible::Notification);
 
-    cmdStart = new QPushButton(QStringLiteral("เริ่มเล่น"), Picture3);
+    cmdStart = new QPushButton(tr("เริ่มเล่น"), Picture3);
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
     cmdStart->setGeometry(tw(120, 630, 1755, 345));
     connect(cmdStart, &QPushButton::clicked, this, &Form1::cmdStart_Click);
 
-    cmdHint = new QPushButton(QStringLiteral("ยอมแพ้"), Picture3);
+    cmdHint = new QPushButton(tr("ยอมแพ้"), Picture3);
     cmdHint->setObjectName(QStringLiteral("cmdHint"));
     cmdHint->setGeometry(tw(120, 990, 1755, 345));
     cmdHint->setEnabled(false);
@@ -240,19 +244,19 @@ void Form1::buildControls()
 
 void Form1::buildMenus()
 {
-    mnuGame = menuBar()->addMenu(QStringLiteral("เกมส์"));
+    mnuGame = menuBar()->addMenu(QString());
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
-    mnuGameItem[0] = mnuGame->addAction(QStringLiteral("เริ่มเล่น"));
+    mnuGameItem[0] = mnuGame->addAction(QString());
     mnuGameItem[0]->setShortcut(QKeySequence(Qt::Key_F2));
     mnuGameItem[1] = mnuGame->addSeparator();
-    mnuGameItem[2] = mnuGame->addAction(QStringLiteral("ประวัติคนเก่ง..."));
+    mnuGameItem[2] = mnuGame->addAction(QString());
     mnuGameItem[3] = mnuGame->addSeparator();
-    mnuGameItem[4] = mnuGame->addAction(QStringLiteral("จบ"));
+    mnuGameItem[4] = mnuGame->addAction(QString());
     for (int i = 0; i < static_cast<int>(mnuGameItem.size()); ++i) {
         mnuGameItem[i]->setObjectName(QStringLiteral("mnuGameItem(%1)").arg(i));
         connect(mnuGameItem[i], &QAction::triggered, this, [this, i] { mnuGameItem_Click(i); });
     }
-    mnuGameReview = new QAction(reviewMenuText(), this);
+    mnuGameReview = new QAction(this);
     mnuGameReview->setObjectName(QStringLiteral("mnuGameReview"));
     mnuGameReview->setEnabled(false);
     mnuGame->insertAction(mnuGameItem[1], mnuGameReview);
@@ -264,9 +268,9 @@ void Form1::buildMenus()
     mnuTime->setObjectName(QStringLiteral("mnuTime"));
     mnuTime->setVisible(false);
 
-    mnuOption = menuBar()->addMenu(QStringLiteral("ตัวเลือก"));
+    mnuOption = menuBar()->addMenu(QString());
     mnuOption->setObjectName(QStringLiteral("mnuOption"));
-    mnuOptionItem[0] = mnuOption->addAction(QStringLiteral("มีเสียง"));
+    mnuOptionItem[0] = mnuOption->addAction(QString());
     mnuOptionItem[0]->setObjectName(QStringLiteral("mnuOptionItem(0)"));
     mnuOptionItem[0]->setCheckable(true);
     // The handler keeps the check mark itself; a click must not flip it on its own first.
@@ -280,16 +284,31 @@ void Form1::buildMenus()
     mnuOption->addAction(mnuOptionShapes);
     connect(mnuOptionShapes, &QAction::triggered, this, &Form1::mnuOptionShapes_Click);
 
+    // A language's own name, in every language: a player who cannot read the game's finds it.
+    mnuOptionEnglish = mnuOption->addAction(QStringLiteral("English"));
+    mnuOptionEnglish->setObjectName(QStringLiteral("mnuOptionEnglish"));
+    mnuOptionEnglish->setCheckable(true);
+    mnuOptionEnglish->setChecked(language::isEnglish());
+    connect(mnuOptionEnglish, &QAction::triggered, this, &Form1::mnuOptionEnglish_Click);
+
     // Last in the menu, after a separator: the version, the licence and the notices.
     mnuOption->addSeparator();
     mnuOptionAbout = mnuOption->addAction(QString());
     mnuOptionAbout->setObjectName(QStringLiteral("mnuOptionAbout"));
     connect(mnuOptionAbout, &QAction::triggered, this, &Form1::mnuOptionAbout_Click);
-    retranslate();
+
+    retranslateMenus();
 }
 
-void Form1::retranslate()
+void Form1::retranslateMenus()
 {
+    mnuGame->setTitle(tr("เกมส์"));
+    mnuGameItem[0]->setText(tr("เริ่มเล่น"));
+    mnuGameItem[2]->setText(tr("ประวัติคนเก่ง..."));
+    mnuGameItem[4]->setText(tr("จบ"));
+    mnuGameReview->setText(reviewMenuText());
+    mnuOption->setTitle(tr("ตัวเลือก"));
+    mnuOptionItem[0]->setText(tr("มีเสียง"));
     mnuOptionShapes->setText(pegShapesMenuText());
     mnuOptionAbout->setText(tr("เกี่ยวกับ Tovrask..."));
 }
@@ -310,12 +329,6 @@ void Form1::showEvent(QShowEvent* event)
     }
     redraw();
 }
-
-void Form1::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QMainWindow::changeEvent(event);
 }
 
 void Form1::Form_Load()
@@ -358,5 +371,57 @@ void Form1::Form_Load()
     state_.bSound = true;
     lblTime->setText(QStringLiteral("00:00 [00:00]"));
     lblRule->setText(ruleText());
+}
+
+void Form1::retranslate()
+{
+    retranslateMenus();
+    // The menu bar is as tall as its titles' type, and Thai's marks make it taller than English:
+    // the window follows it, so that the play area keeps its size and place under it, as in a run
+    // started in this language.
+    const int width = twips::px(6120);
+    setFixedSize(width, twips::px(7275) + menuBar()->heightForWidth(width));
+    cmdStart->setText(tr("เริ่มเล่น"));
+    cmdHint->setText(tr("ยอมแพ้"));
+    lblRule->setText(ruleText());
+    // What a screen reader reads off the board: the scored lines' pegs and the selection.
+    for (int line = 1; line <= kLines; ++line) {
+        if (imgAns(line)[0]->accessibleName().isEmpty())
+            continue;
+        const std::array<Peg, kCells> pegs = pegsOf(scoreLine(state_, line));
+        for (int u = 1; u < kCells; ++u)
+            imgAns(line)[u]->setAccessibleName(pegText(pegs[u]));
+        imgAns(line)[0]->setAccessibleName(lineResultText(line, scoreLine(state_, line)));
+    }
+    // The notice and the selection's name may hold news of the moment ("เอาคืน: Bram"), which
+    // cannot be made again: the other language goes without it, and coming back to the language
+    // it was told in brings it back as it was, while nothing has been told since.
+    PictureBox* selected = shownSelection_ ? selectionBox(*shownSelection_) : nullptr;
+    const QString noticeBefore = picNotice->accessibleName();
+    const QString selectedBefore = selected ? selected->accessibleName() : QString();
+    if (shownSelection_)
+        showSelection(false);
+    picNotice->setAccessibleName(QString());
+    std::map<QWidget*, std::pair<QString, QString>> shelved;
+    const auto keep = [&](QWidget* widget, const QString& before) {
+        QString now = widget->accessibleName();
+        const auto it = newsShelved_.find(widget);
+        if (it != newsShelved_.end() && before == it->second.first)
+            now = it->second.second;
+        if (widget->accessibleName() != now)
+            widget->setAccessibleName(now);
+        shelved[widget] = {now, before};
+    };
+    keep(picNotice, noticeBefore);
+    if (selected)
+        keep(selected, selectedBefore);
+    newsShelved_ = std::move(shelved);
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/twips.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,13 +113,12 @@ ReviewPictures ReviewPictures::load(bool pegShapes, qreal devicePixelRatio)
 
 ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names,
                      const ReviewPictures& pictures, QWidget* parent)
-    : QFrame(parent)
+    : QFrame(parent), line_(line), names_(names)
 {
     installAccessibleFactory(reviewRowAccessible);
     const PlayedLine& played = line.played;
     setObjectName(QStringLiteral("row%1").arg(played.line));
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(reviewLineText(line, names));
 
     lblLine = placeLabel(this, QStringLiteral("lblLine"), twips::rect(30, 90, 270, 420),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(played.line));
@@ -134,13 +134,11 @@ ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names,
                                  twips::rect(kPegX + kPegStep * u, 165, kPegSize, kPegSize), peg);
     }
     lblRemaining = placeLabel(this, QStringLiteral("lblRemaining"),
-                              twips::rect(kTextX, 30, 1680, 240), Qt::AlignLeft | Qt::AlignVCenter,
-                              remainingText(line.remaining));
+                              twips::rect(kTextX, 30, 1680, 240), Qt::AlignLeft | Qt::AlignVCenter);
     lblBest = placeLabel(this, QStringLiteral("lblBest"), twips::rect(kTextX, 330, 2400, 240),
-                         Qt::AlignLeft | Qt::AlignVCenter, bestWorstText(line.bestWorst));
+                         Qt::AlignLeft | Qt::AlignVCenter);
     lblRuledOut = placeLabel(this, QStringLiteral("lblRuledOut"),
-                             twips::rect(5640, 30, 780, 240), Qt::AlignHCenter | Qt::AlignVCenter,
-                             ruledOutText());
+                             twips::rect(5640, 30, 780, 240), Qt::AlignHCenter | Qt::AlignVCenter);
     lblRuledOut->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblRuledOut->setVisible(line.ruledOut);
     // The guess the reference strategy would have played here, or the word that says the
@@ -148,10 +146,21 @@ ReviewRow::ReviewRow(const ReviewedLine& line, const QStringList& names,
     if (line.asGood)
         lblAsGood = placeLabel(this, QStringLiteral("lblAsGood"),
                                twips::rect(kTryX, 90, kTryWidth, 420),
-                               Qt::AlignHCenter | Qt::AlignVCenter, asGoodText());
+                               Qt::AlignHCenter | Qt::AlignVCenter);
     else
         placePieces(this, QStringLiteral("Try"), kTryX, allCodes()[line.bestGuess], names,
                     pictures, picTry, lblTry);
+    retranslate();
+}
+
+void ReviewRow::retranslate()
+{
+    setAccessibleName(reviewLineText(line_, names_));
+    lblRemaining->setText(remainingText(line_.remaining));
+    lblBest->setText(bestWorstText(line_.bestWorst));
+    lblRuledOut->setText(ruledOutText());
+    if (lblAsGood)
+        lblAsGood->setText(asGoodText());
 }
 
 void ReviewRow::paintEvent(QPaintEvent* event)
@@ -185,19 +194,19 @@ void ReviewRow::keyPressEvent(QKeyEvent* event)
 
 ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, QWidget* parent,
                            bool pegShapes)
-    : QDialog(parent)
+    : QDialog(parent), review_(review)
 {
     setObjectName(QStringLiteral("ReviewWindow"));
     // Another table of the game: it looks like the hall of fame.
-    setHallOfFameLook(this, reviewTitleText(), 9720, 7545);
+    setHallOfFameLook(this, QString(), 9720, 7545);
 
-    Frame1 = new QGroupBox(reviewFrameText(), this);
+    Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twips::rect(60, 0, 9600, 6165));
     // The best guesses have a heading of their own, as the hall of fame's columns have.
     lblTryHeading = placeLabel(Frame1, QStringLiteral("lblTryHeading"),
                                twips::rect(kRowX + kTryX, kHeadingY, kTryWidth, 225),
-                               Qt::AlignHCenter | Qt::AlignTop, tryHeadingText());
+                               Qt::AlignHCenter | Qt::AlignTop);
     lblTryHeading->setVisible(!review.lines.empty());
     auto* divider = new QFrame(Frame1);
     divider->setObjectName(QStringLiteral("linDivider"));
@@ -213,16 +222,13 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
     }
 
     lblLinesUsed = placeLabel(this, QStringLiteral("lblLinesUsed"),
-                              twips::rect(150, 6225, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter,
-                              linesUsedText(review));
+                              twips::rect(150, 6225, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter);
     lblReference = placeLabel(this, QStringLiteral("lblReference"),
-                              twips::rect(150, 6465, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter,
-                              referenceText(referenceFigures()));
+                              twips::rect(150, 6465, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter);
     lblOptimum = placeLabel(this, QStringLiteral("lblOptimum"),
-                            twips::rect(150, 6705, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter,
-                            optimumText(review));
+                            twips::rect(150, 6705, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter);
 
-    cmdClose = new QPushButton(reviewCloseText(), this);
+    cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twips::rect(4380, 7065, 975, 375));
     cmdClose->setDefault(true);
@@ -230,6 +236,27 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
     // The first row reads first; with no row, the close button has the focus.
     if (!rows.empty())
         rows.front()->setFocus(Qt::OtherFocusReason);
+    retranslate();
+}
+
+void ReviewWindow::retranslate()
+{
+    setWindowTitle(reviewTitleText());
+    Frame1->setTitle(reviewFrameText());
+    lblTryHeading->setText(tryHeadingText());
+    for (ReviewRow* row : rows)
+        row->retranslate();
+    lblLinesUsed->setText(linesUsedText(review_));
+    lblReference->setText(referenceText(referenceFigures()));
+    lblOptimum->setText(optimumText(review_));
+    cmdClose->setText(reviewCloseText());
+}
+
+void ReviewWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
 }
 
 void ReviewWindow::cmdClose_Click()

@@ -50,9 +50,16 @@ public:
     std::array<QLabel*, kCells> lblTry{};
     QLabel* lblAsGood = nullptr;
 
+    // Sets the row's texts again in the language now chosen.
+    void retranslate();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ReviewedLine line_;
+    QStringList names_;
 };
 
 // Grey, black text, a fixed size, the game's icon and a close button that Escape presses too,
@@ -72,6 +79,15 @@ public:
     QLabel* lblReference = nullptr;
     QLabel* lblOptimum = nullptr;
     QPushButton* cmdClose = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Sets the window's texts again in the language now chosen.
+    void retranslate();
+
+    GameReview review_;
 };
 
 // Reviews the lines played against `secret` and shows the window modally over `parent`, its pegs

@@ -9,6 +9,7 @@
 #include "runtime/resources.h"
 #include "runtime/twips.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
@@ -47,19 +48,19 @@ void setHallOfFameLook(QDialog* window, const QString& title, int widthTwips, in
 Form2::Form2(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setHallOfFameLook(this, QStringLiteral("ประวัติคนเก่ง"), 2790, 3930);
+    setHallOfFameLook(this, QString(), 2790, 3930);
 
-    Frame1 = new QGroupBox(QStringLiteral("คนเก่งของเรา"), this);
+    Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twips::rect(60, 0, 2655, 3315));
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
     Label1[0] = placeLabel(Frame1, QStringLiteral("Label1_0"), twips::rect(210, 270, 525, 225),
-                           left, QStringLiteral("อันดับ"));
+                           left);
     Label1[3] = placeLabel(Frame1, QStringLiteral("Label1_3"), twips::rect(750, 270, 885, 225),
-                           left, QStringLiteral("ชื่อ") + QString(14, u' '));
+                           left);
     Label1[1] = placeLabel(Frame1, QStringLiteral("Label1_1"), twips::rect(1710, 270, 765, 225),
-                           left, QStringLiteral("เวลา"));
+                           left);
     for (int i = 0; i < kHiScoreEntries; ++i) {
         const int y = kRowY + kRowStep * i;
         const QString n = QString::number(i);
@@ -74,13 +75,31 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
                                twips::rect(1710, y, 735, kRowHeight), left);
     }
 
-    cmdClose = new QPushButton(QStringLiteral("ปิด"), this);
+    cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twips::rect(930, 3450, 975, 375));
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &Form2::cmdClose_Click);
 
+    retranslate();
     Form_Load();
+}
+
+void Form2::retranslate()
+{
+    setWindowTitle(tr("ประวัติคนเก่ง"));
+    Frame1->setTitle(tr("คนเก่งของเรา"));
+    Label1[0]->setText(tr("อันดับ"));
+    Label1[3]->setText(tr("ชื่อ") + QString(14, u' '));
+    Label1[1]->setText(tr("เวลา"));
+    cmdClose->setText(tr("ปิด"));
+}
+
+void Form2::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
 }
 
 void Form2::Form_Load()

@@ -32,8 +32,13 @@ public:
     std::array<QLabel*, kHiScoreEntries> Label4{}; // the times
     QPushButton* cmdClose = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void Form_Load();
+    // Sets the window's own texts again in the language now chosen; the table's are data.
+    void retranslate();
 };
 
 // Gives `window` the hall of fame's look: `title` and the game's icon, a fixed dialog border

@@ -5,6 +5,8 @@
 #include "rules/texts.h"
 #include "runtime/dialogs.h"
 
+#include <QCoreApplication>
+
 namespace {
 const QString kTitle = QStringLiteral("Tovrask");
 } // namespace
@@ -22,7 +24,9 @@ void HiScoreNewEntry(const QString& timeText, Dialogs& dialogs, QWidget* parent)
 
     // Cancel answers the empty text, which is stored all the same.
     const QString name = dialogs.inputBox(
-        parent, QStringLiteral("คุณใช้เวลาไป ") + t + u'\n' + QStringLiteral("ขอชื่อของคุณ:"),
+        parent,
+        QCoreApplication::translate("Form2", "คุณใช้เวลาไป ") + t + u'\n'
+            + QCoreApplication::translate("Form2", "ขอชื่อของคุณ:"),
         kTitle);
     // Another copy of the game may have saved since: the entry goes into the table as the file
     // holds it now, or, when that no longer lets it in, the window shows that table without it.

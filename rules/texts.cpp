@@ -1,7 +1,9 @@
 // Every text the game shows or speaks beyond its original messages and menus: what a screen
 // reader hears of the board, the clock and its news, and the texts of the review window. The
 // rules that choose which text is due live with the moves (rules/selection.*, rules/analysis.*);
-// here each text is made once, so that a line's pieces and pegs read the same everywhere.
+// here each text is made once, so that a line's pieces and pegs read the same everywhere. Each is
+// written in Thai and translated in the context "Texts" (i18n/tovrask_en.ts); counts take %n,
+// so that English has its plural forms.
 #include "rules/texts.h"
 
 #include "rules/optimum.h"
@@ -12,7 +14,7 @@ namespace {
 
 QString pieceName(const QStringList& names, int piece)
 {
-    return piece == kEmpty ? QStringLiteral("ว่าง") : names.value(piece);
+    return piece == kEmpty ? QCoreApplication::translate("Texts", "ว่าง") : names.value(piece);
 }
 
 QString piecesText(const QStringList& names, const std::array<int, kCells>& pieces)
@@ -27,7 +29,7 @@ QString piecesText(const QStringList& names, const std::array<int, kCells>& piec
 
 QString selectedCellText(const GameState& state, const QStringList& names, int line, int cell)
 {
-    return QStringLiteral("แถว %1 ช่อง %2: %3")
+    return QCoreApplication::translate("Texts", "แถว %1 ช่อง %2: %3")
         .arg(line)
         .arg(cell + 1)
         .arg(pieceName(names, state.guess(line, cell)));
@@ -35,16 +37,18 @@ QString selectedCellText(const GameState& state, const QStringList& names, int l
 
 QString pegsText(const LineScore& score)
 {
-    return QStringLiteral("แดง %1 เหลือง %2").arg(score.exact).arg(score.common - score.exact);
+    return QCoreApplication::translate("Texts", "แดง %1 เหลือง %2")
+        .arg(score.exact)
+        .arg(score.common - score.exact);
 }
 
 QString pegText(Peg peg)
 {
     switch (peg) {
     case Peg::Red:
-        return QStringLiteral("ถูกตัว ถูกตำแหน่ง");
+        return QCoreApplication::translate("Texts", "ถูกตัว ถูกตำแหน่ง");
     case Peg::Yellow:
-        return QStringLiteral("ถูกตัว");
+        return QCoreApplication::translate("Texts", "ถูกตัว");
     case Peg::None:
         break;
     }
@@ -53,13 +57,15 @@ QString pegText(Peg peg)
 
 QString lineResultText(int line, const LineScore& score)
 {
-    return QStringLiteral("แถว %1: %2").arg(line).arg(pegsText(score));
+    return QCoreApplication::translate("Texts", "แถว %1: %2").arg(line).arg(pegsText(score));
 }
 
 QString playedLineText(const QStringList& names, int line, const std::array<int, kCells>& pieces,
                        const LineScore& score)
 {
-    return QStringLiteral("แถว %1: %2; %3").arg(line).arg(piecesText(names, pieces), pegsText(score));
+    return QCoreApplication::translate("Texts", "แถว %1: %2; %3")
+        .arg(line)
+        .arg(piecesText(names, pieces), pegsText(score));
 }
 
 QString scoredLineText(const GameState& state, const QStringList& names, int line)
@@ -72,20 +78,23 @@ QString scoredLineText(const GameState& state, const QStringList& names, int lin
 
 QString paletteSlotText(const GameState& state, const QStringList& names, int slot)
 {
-    const QString text = QStringLiteral("ตัวละคร %1: %2").arg(slot + 1).arg(names.value(slot));
+    const QString text =
+        QCoreApplication::translate("Texts", "ตัวละคร %1: %2").arg(slot + 1).arg(names.value(slot));
     if (state.onBoard(slot))
-        return text + QStringLiteral(" อยู่บนกระดาน");
+        return text + QCoreApplication::translate("Texts", " อยู่บนกระดาน");
     return text;
 }
 
 QString codeText(const GameState& state, const QStringList& names)
 {
-    return QStringLiteral("รหัสลับ: %1").arg(piecesText(names, state.nSecret));
+    return QCoreApplication::translate("Texts", "รหัสลับ: %1").arg(piecesText(names, state.nSecret));
 }
 
 QString codeCellText(const GameState& state, const QStringList& names, int cell)
 {
-    return QStringLiteral("รหัสลับ ช่อง %1: %2").arg(cell + 1).arg(names.value(state.nSecret[cell]));
+    return QCoreApplication::translate("Texts", "รหัสลับ ช่อง %1: %2")
+        .arg(cell + 1)
+        .arg(names.value(state.nSecret[cell]));
 }
 
 QString clockText(const QString& timeText)
@@ -94,19 +103,20 @@ QString clockText(const QString& timeText)
     const qsizetype open = timeText.indexOf(QLatin1Char('['));
     const qsizetype close = timeText.indexOf(QLatin1Char(']'), open);
     if (open < 0 || close < 0)
-        return QStringLiteral("เวลา %1").arg(timeText);
-    return QStringLiteral("เวลา %1 แถวนี้ %2")
+        return QCoreApplication::translate("Texts", "เวลา %1").arg(timeText);
+    return QCoreApplication::translate("Texts", "เวลา %1 แถวนี้ %2")
         .arg(timeText.left(open).trimmed(), timeText.mid(open + 1, close - open - 1));
 }
 
 QString line8Text(bool covered)
 {
-    return covered ? QStringLiteral("แถว 8 หายไป") : QStringLiteral("แถว 8 กลับมาแล้ว");
+    return covered ? QCoreApplication::translate("Texts", "แถว 8 หายไป")
+                   : QCoreApplication::translate("Texts", "แถว 8 กลับมาแล้ว");
 }
 
 QString tenSecondsLeftText()
 {
-    return QStringLiteral("เหลือ 10 วินาที");
+    return QCoreApplication::translate("Texts", "เหลือ 10 วินาที");
 }
 
 QString spokenAsOne(const QString& first, const QString& second)
@@ -116,54 +126,54 @@ QString spokenAsOne(const QString& first, const QString& second)
 
 QString takenBackText(const QStringList& names, int piece)
 {
-    return QStringLiteral("เอาคืน: %1").arg(names.value(piece));
+    return QCoreApplication::translate("Texts", "เอาคืน: %1").arg(names.value(piece));
 }
 
 QString noLongerEntersText()
 {
-    return QStringLiteral("เสียดายจัง มีคนทำเวลาดีกว่าคุณครบสิบคนไปก่อนแล้ว");
+    return QCoreApplication::translate("Texts", "เสียดายจัง มีคนทำเวลาดีกว่าคุณครบสิบคนไปก่อนแล้ว");
 }
 
 QString hiScoreNotSavedText(bool maybeDamaged)
 {
-    return QStringLiteral("บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้") + u'\n'
-        + (maybeDamaged ? QStringLiteral("ประวัติเดิมในแฟ้มอาจเสียหาย")
-                        : QStringLiteral("ประวัติเดิมยังอยู่ครบเหมือนเดิม"));
+    return QCoreApplication::translate("Texts", "บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้") + u'\n'
+        + (maybeDamaged ? QCoreApplication::translate("Texts", "ประวัติเดิมในแฟ้มอาจเสียหาย")
+                        : QCoreApplication::translate("Texts", "ประวัติเดิมยังอยู่ครบเหมือนเดิม"));
 }
 
 QString reviewMenuText()
 {
-    return QStringLiteral("ทบทวนเกม...");
+    return QCoreApplication::translate("Texts", "ทบทวนเกม...");
 }
 
 QString reviewTitleText()
 {
-    return QStringLiteral("ทบทวนเกม");
+    return QCoreApplication::translate("Texts", "ทบทวนเกม");
 }
 
 QString reviewFrameText()
 {
-    return QStringLiteral("แถวที่เล่น");
+    return QCoreApplication::translate("Texts", "แถวที่เล่น");
 }
 
 QString reviewCloseText()
 {
-    return QStringLiteral("ปิด");
+    return QCoreApplication::translate("Texts", "ปิด");
 }
 
 QString remainingText(int codes)
 {
-    return QStringLiteral("เหลือ %1 รหัส").arg(codes);
+    return QCoreApplication::translate("Texts", "เหลือ %n รหัส", nullptr, codes);
 }
 
 QString bestWorstText(int codes)
 {
-    return QStringLiteral("ดีที่สุดไม่เกิน %1 รหัส").arg(codes);
+    return QCoreApplication::translate("Texts", "ดีที่สุดไม่เกิน %n รหัส", nullptr, codes);
 }
 
 QString ruledOutText()
 {
-    return QStringLiteral("ตัดไปแล้ว");
+    return QCoreApplication::translate("Texts", "ตัดไปแล้ว");
 }
 
 QString reviewLineText(const ReviewedLine& line, const QStringList& names)
@@ -179,26 +189,26 @@ QString reviewLineText(const ReviewedLine& line, const QStringList& names)
 
 QString linesUsedText(const GameReview& review)
 {
-    return QStringLiteral("ใช้ไป %1 แถว %2")
-        .arg(review.lines.size())
-        .arg(review.won ? QStringLiteral("พบรหัส") : QStringLiteral("ไม่พบรหัส"));
+    const int lines = static_cast<int>(review.lines.size());
+    return review.won ? QCoreApplication::translate("Texts", "ใช้ไป %n แถว พบรหัส", nullptr, lines)
+                      : QCoreApplication::translate("Texts", "ใช้ไป %n แถว ไม่พบรหัส", nullptr, lines);
 }
 
 QString referenceText(const StrategyFigures& figures)
 {
-    return QStringLiteral("วิธีอ้างอิงใช้เฉลี่ย %1 แถว มากที่สุด %2 แถว")
-        .arg(QString::number(figures.average, 'f', 2))
-        .arg(figures.worst);
+    return QCoreApplication::translate("Texts", "วิธีอ้างอิงใช้เฉลี่ย %1 แถว มากที่สุด %n แถว", nullptr,
+                                       figures.worst)
+        .arg(QString::number(figures.average, 'f', 2));
 }
 
 QString tryHeadingText()
 {
-    return QStringLiteral("ควรลอง");
+    return QCoreApplication::translate("Texts", "ควรลอง");
 }
 
 QString asGoodText()
 {
-    return QStringLiteral("เก่ง");
+    return QCoreApplication::translate("Texts", "เก่ง");
 }
 
 QString bestGuessText(const ReviewedLine& line, const QStringList& names)
@@ -210,9 +220,9 @@ QString bestGuessText(const ReviewedLine& line, const QStringList& names)
 
 QString optimumText(const GameReview& review)
 {
-    return QStringLiteral("วิธีที่ดีที่สุดใช้เฉลี่ย %1 แถว; รหัสนี้ใช้ %2 แถว")
-        .arg(QString::number(static_cast<double>(kOptimumTotalLines) / kCodes, 'f', 2))
-        .arg(review.optimumLines);
+    return QCoreApplication::translate("Texts", "วิธีที่ดีที่สุดใช้เฉลี่ย %1 แถว; รหัสนี้ใช้ %n แถว", nullptr,
+                                       review.optimumLines)
+        .arg(QString::number(static_cast<double>(kOptimumTotalLines) / kCodes, 'f', 2));
 }
 
 QString pegShapesMenuText()

@@ -2,6 +2,7 @@
 #include "runtime/dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -10,9 +11,17 @@
 
 namespace {
 
-// Qt has no Thai translation of its own buttons; a Thai desktop says these.
-const QString kOk = QStringLiteral("ตกลง");
-const QString kCancel = QStringLiteral("ยกเลิก");
+// Qt has no Thai translation of its own buttons; a Thai desktop says these. They are read as a
+// box is made, in the language then chosen.
+QString okText()
+{
+    return QCoreApplication::translate("Dialogs", "ตกลง");
+}
+
+QString cancelText()
+{
+    return QCoreApplication::translate("Dialogs", "ยกเลิก");
+}
 
 QString titleOrAppName(const QString& title)
 {
@@ -29,7 +38,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& prom
         titleOrAppName(title), QString(), QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setText(prompt);
-    box->button(QMessageBox::Ok)->setText(kOk);
+    box->button(QMessageBox::Ok)->setText(okText());
     return box;
 }
 
@@ -39,8 +48,8 @@ std::unique_ptr<QInputDialog> makeInputBox(QWidget* parent, const QString& promp
     auto box = std::make_unique<QInputDialog>(parent);
     box->setWindowTitle(titleOrAppName(title));
     box->setInputMode(QInputDialog::TextInput);
-    box->setOkButtonText(kOk);
-    box->setCancelButtonText(kCancel);
+    box->setOkButtonText(okText());
+    box->setCancelButtonText(cancelText());
     box->setLabelText(QString());
     // The dialog makes its prompt label on the first setLabelText; it shows the time the
     // player took, and is told to show it as it is before it gets the text.

@@ -2,8 +2,10 @@
 # Installs the Debian packages the game, its build and its tests need, skipping what is already there.
 set -euo pipefail
 
-# What building and playing the game needs.
+# What building and playing the game needs; the English translation is compiled with Qt's
+# LinguistTools (the CMake package in qt6-tools-dev, lupdate and lrelease in qt6-l10n-tools).
 GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
+           qt6-tools-dev qt6-l10n-tools
            qt6-qpa-plugins fonts-thai-tlwg fonts-liberation)
 # What the tests need on top: a real X display, real input, screenshots, a window manager
 # and a sound server with a null sink; the benchmarks' X client sees a window painted
@@ -31,11 +33,11 @@ TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-util
            sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev pkg-config
            debhelper devscripts python3-pefile openssl)
 
-# What the Windows build needs (scripts/windows.sh): the mingw-w64 compilers, dpkg-source to
-# unpack Debian's qt6-base source, Wine to run the build-time generators, ImageMagick for the
-# icon, NSIS for the installer, zip for the portable folder, python3 for the notices and
-# osslsigncode to sign them when a certificate is given.
-WIN_PKGS=(cmake ninja-build qt6-base-dev qt6-base-dev-tools
+# What the Windows build needs (scripts/windows.sh): the host's lrelease for the translation,
+# the mingw-w64 compilers, dpkg-source to unpack Debian's qt6-base source, Wine to run the
+# build-time generators, ImageMagick for the icon, NSIS for the installer, zip for the portable
+# folder, python3 for the notices and osslsigncode to sign them when a certificate is given.
+WIN_PKGS=(cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
           gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           dpkg-dev wine64 imagemagick nsis zip python3 osslsigncode)
 

@@ -140,7 +140,7 @@ void TstForm1::menus()
     QVERIFY(items[3]->isSeparator());
     QCOMPARE(items[4]->text(), QStringLiteral("จบ"));
     QCOMPARE(f.form.mnuOption->title(), QStringLiteral("ตัวเลือก"));
-    // มีเสียง first; the about item closes the menu (tst_about holds its place).
+    // "มีเสียง" first; the items below it are held in their places by tst_language and tst_about.
     QCOMPARE(f.form.mnuOption->actions().first(), f.form.mnuOptionItem[0]);
     QCOMPARE(f.form.mnuOptionItem[0]->text(), QStringLiteral("มีเสียง"));
     QVERIFY(f.form.mnuOptionItem[0]->isCheckable());

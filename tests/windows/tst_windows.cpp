@@ -185,6 +185,7 @@ private slots:
     void window();
     void keyboardWin();
     void thaiTable();
+    void english();
     void cues();
     void installer();
 };
@@ -623,6 +624,27 @@ void TestWindows::thaiTable()
     closeHallOfFame(form);
     game_->stop();
     QCOMPARE(readAll(file), bytes);
+}
+
+void TestWindows::english()
+{
+    // The Windows game reads the player's choice of English from its play folder at start, as
+    // the Linux build does: its menus and the hall of fame's title are English.
+    {
+        QFile ini(game_->runDir() + QStringLiteral("/TOVRASK.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        QVERIFY(ini.write("english=1\r\n") > 0);
+    }
+    useWindowsGame(kDist + QStringLiteral("/tovrask.exe"));
+    launchGame(QStringLiteral("english"));
+    if (QTest::currentTestFailed())
+        return;
+    pickGameMenuItem(3);
+    const QString form = waitForTitle(QStringLiteral("Best Times"), 8000);
+    shoot(QStringLiteral("best-times"));
+    QVERIFY2(!form.isEmpty(), "the menu did not open the hall of fame titled Best Times");
+    game_->keyToWindow(form, QStringLiteral("Escape"));
+    QVERIFY2(waitForNoTitle(QStringLiteral("Best Times"), 5000), "Escape did not close it");
 }
 
 std::vector<qint16> TestWindows::record(const QString& socket, const std::function<void()>& act,

@@ -1,0 +1,258 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="th">
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>ตกลง</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ยกเลิก</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>เก่งจริง ๆ ลองเล่นอีกทีซิ จะเก่งจริงหรือเปล่า</source>
+        <translation>Brilliant! Now play again and see if you&apos;re really that good.</translation>
+    </message>
+    <message>
+        <source>ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน</source>
+        <translation>Hopeless! You couldn&apos;t even work that out? How will you ever make a living?</translation>
+    </message>
+    <message>
+        <source>กติกาการเล่น:</source>
+        <translation>Rules:</translation>
+    </message>
+    <message>
+        <source>คุณมีจำนวนแถวให้ทาย ทั้งหมด 8 แถว ในแต่ละ แถวจะมีเวลาให้ 45 วินาที ถ้าภายใน 45 วินาที่ยัง ทายไม่หมด แถวที่ 8 จะ หายไป แต่จะยังสามารถ เล่นต่อไปได้ และถ้าแถว ต่อไปวางได้ภายใน 45 วินาที แถวที่ 8 จะปรากฎ ขึ้นมา</source>
+        <translation>You have 8 lines to guess in, and 45 seconds for each line. If a line is not finished within 45 seconds, line 8 disappears, but you can still play on. If you then fill the next line within 45 seconds, line 8 comes back.</translation>
+    </message>
+    <message>
+        <source>สีแดง=ถูกตัว,ถูกตำแหน่ง สีเหลือง=ถูกตัวอย่างเดียว</source>
+        <translation>Red = right piece, right place. Yellow = right piece only.</translation>
+    </message>
+    <message>
+        <source>เริ่มเล่น</source>
+        <translation>New Game</translation>
+    </message>
+    <message>
+        <source>ยอมแพ้</source>
+        <translation>Give Up</translation>
+    </message>
+    <message>
+        <source>เกมส์</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>ประวัติคนเก่ง...</source>
+        <translation>Best Times...</translation>
+    </message>
+    <message>
+        <source>จบ</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>ตัวเลือก</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>มีเสียง</source>
+        <translation>Sound</translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>ประวัติคนเก่ง</source>
+        <translation>Best Times</translation>
+    </message>
+    <message>
+        <source>คนเก่งของเรา</source>
+        <translation>Our Best Players</translation>
+    </message>
+    <message>
+        <source>อันดับ</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>ชื่อ</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>เวลา</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>ปิด</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>คุณใช้เวลาไป </source>
+        <translation>Your time: </translation>
+    </message>
+    <message>
+        <source>ขอชื่อของคุณ:</source>
+        <translation>Please enter your name:</translation>
+    </message>
+</context>
+<context>
+    <name>Texts</name>
+    <message>
+        <source>ว่าง</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>แถว %1 ช่อง %2: %3</source>
+        <translation>Line %1, cell %2: %3</translation>
+    </message>
+    <message>
+        <source>แดง %1 เหลือง %2</source>
+        <translation>red %1, yellow %2</translation>
+    </message>
+    <message>
+        <source>ถูกตัว ถูกตำแหน่ง</source>
+        <translation>right piece, right place</translation>
+    </message>
+    <message>
+        <source>ถูกตัว</source>
+        <translation>right piece, wrong place</translation>
+    </message>
+    <message>
+        <source>แถว %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>แถว %1: %2; %3</source>
+        <translation>Line %1: %2; %3</translation>
+    </message>
+    <message>
+        <source>ตัวละคร %1: %2</source>
+        <translation>Piece %1: %2</translation>
+    </message>
+    <message>
+        <source> อยู่บนกระดาน</source>
+        <translation>, on the board</translation>
+    </message>
+    <message>
+        <source>รหัสลับ: %1</source>
+        <translation>Secret code: %1</translation>
+    </message>
+    <message>
+        <source>รหัสลับ ช่อง %1: %2</source>
+        <translation>Secret code, cell %1: %2</translation>
+    </message>
+    <message>
+        <source>เวลา %1</source>
+        <translation>Time %1</translation>
+    </message>
+    <message>
+        <source>เวลา %1 แถวนี้ %2</source>
+        <translation>Time %1, this line %2</translation>
+    </message>
+    <message>
+        <source>แถว 8 หายไป</source>
+        <translation>Line 8 is gone</translation>
+    </message>
+    <message>
+        <source>แถว 8 กลับมาแล้ว</source>
+        <translation>Line 8 is back</translation>
+    </message>
+    <message>
+        <source>เหลือ 10 วินาที</source>
+        <translation>10 seconds left</translation>
+    </message>
+    <message>
+        <source>เอาคืน: %1</source>
+        <translation>Taken back: %1</translation>
+    </message>
+    <message>
+        <source>เสียดายจัง มีคนทำเวลาดีกว่าคุณครบสิบคนไปก่อนแล้ว</source>
+        <translation>Too bad! Ten other players have already beaten your time.</translation>
+    </message>
+    <message>
+        <source>บันทึกประวัติคนเก่งลงแฟ้ม HISCORE.TXT ไม่ได้</source>
+        <translation>The hall of fame could not be saved to HISCORE.TXT.</translation>
+    </message>
+    <message>
+        <source>ประวัติเดิมในแฟ้มอาจเสียหาย</source>
+        <translation>The hall of fame in the file may be damaged.</translation>
+    </message>
+    <message>
+        <source>ประวัติเดิมยังอยู่ครบเหมือนเดิม</source>
+        <translation>The hall of fame in the file is as it was.</translation>
+    </message>
+    <message>
+        <source>ทบทวนเกม...</source>
+        <translation>Review Game...</translation>
+    </message>
+    <message>
+        <source>ทบทวนเกม</source>
+        <translation>Game Review</translation>
+    </message>
+    <message>
+        <source>แถวที่เล่น</source>
+        <translation>Lines played</translation>
+    </message>
+    <message>
+        <source>ปิด</source>
+        <translation>Close</translation>
+    </message>
+    <message numerus="yes">
+        <source>เหลือ %n รหัส</source>
+        <translation>
+            <numerusform>%n code left</numerusform>
+            <numerusform>%n codes left</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ดีที่สุดไม่เกิน %n รหัส</source>
+        <translation>
+            <numerusform>Best: at most %n code</numerusform>
+            <numerusform>Best: at most %n codes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ตัดไปแล้ว</source>
+        <translation>ruled out</translation>
+    </message>
+    <message numerus="yes">
+        <source>ใช้ไป %n แถว พบรหัส</source>
+        <translation>
+            <numerusform>%n line used, code found</numerusform>
+            <numerusform>%n lines used, code found</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ใช้ไป %n แถว ไม่พบรหัส</source>
+        <translation>
+            <numerusform>%n line used, code not found</numerusform>
+            <numerusform>%n lines used, code not found</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>วิธีอ้างอิงใช้เฉลี่ย %1 แถว มากที่สุด %n แถว</source>
+        <translation>
+            <numerusform>The reference strategy takes %1 lines on average, %n line at most</numerusform>
+            <numerusform>The reference strategy takes %1 lines on average, %n lines at most</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ควรลอง</source>
+        <translation>Try</translation>
+    </message>
+    <message>
+        <source>เก่ง</source>
+        <translation>Well played</translation>
+    </message>
+    <message numerus="yes">
+        <source>วิธีที่ดีที่สุดใช้เฉลี่ย %1 แถว; รหัสนี้ใช้ %n แถว</source>
+        <translation>
+            <numerusform>The best strategy takes %1 lines on average; %n line for this code</numerusform>
+            <numerusform>The best strategy takes %1 lines on average; %n lines for this code</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
