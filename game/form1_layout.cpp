@@ -329,7 +329,6 @@ void Form1::showEvent(QShowEvent* event)
     }
     redraw();
 }
-}
 
 void Form1::Form_Load()
 {

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="th">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>เกี่ยวกับ Tovrask</source>
+        <translation>About Tovrask</translation>
+    </message>
+    <message>
+        <source>รุ่น %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>ซอฟต์แวร์เสรี ตามสัญญาอนุญาต MIT</source>
+        <translation>Free software under the MIT licence</translation>
+    </message>
+    <message>
+        <source>สัญญาอนุญาต:</source>
+        <translation>Licence:</translation>
+    </message>
+    <message>
+        <source>สัญญาอนุญาตและประกาศของส่วนที่มากับเกม:</source>
+        <translation>Licences and notices of the parts shipped with the game:</translation>
+    </message>
+    <message>
+        <source>ปิด</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>ตกลง</source>
@@ -61,6 +88,10 @@
     <message>
         <source>มีเสียง</source>
         <translation>Sound</translation>
+    </message>
+    <message>
+        <source>เกี่ยวกับ Tovrask...</source>
+        <translation>About Tovrask...</translation>
     </message>
 </context>
 <context>
@@ -253,6 +284,10 @@
             <numerusform>The best strategy takes %1 lines on average; %n line for this code</numerusform>
             <numerusform>The best strategy takes %1 lines on average; %n lines for this code</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>หมุดมีรูปทรง</source>
+        <translation>Shaped Pegs</translation>
     </message>
 </context>
 </TS>
