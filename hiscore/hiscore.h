@@ -25,7 +25,8 @@ struct HiScoreLabelTexts {
 const HiScoreLabelTexts& hiScoreLabelTexts();
 
 // Fills the table from "HISCORE.TXT" in the current directory and sets the label texts, after any
-// save of another copy that is under way (waiting half a second at most). A missing
+// save of another copy that is under way (waiting half a second at most, and not at all for a
+// copy that has kept the table locked through such a wait, until it lets go). A missing
 // or unreadable file, a record cut in the middle or an eleventh record ends the load: the whole
 // records read so far stay in the table, the other entries are empty and the labels stay empty.
 void LoadHiScore();

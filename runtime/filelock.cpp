@@ -1,11 +1,10 @@
 // The shared file lock on the system's own calls: flock() on Unix, LockFileEx() on Windows.
 #include "runtime/filelock.h"
 
-#include <condition_variable>
-#include <memory>
+#include <algorithm>
 #include <mutex>
-#include <system_error>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -81,6 +80,22 @@ Try lockFile(Handle h, FileLock::Mode mode, bool wait)
 bool fileId(Handle h, BY_HANDLE_FILE_INFORMATION& info)
 {
     return GetFileInformationByHandle(h, &info) != 0;
+}
+
+// Which file a handle is open on, the same for every handle and every name of it.
+struct FileId {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId idOf(Handle h)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!fileId(h, info))
+        return {};
+    return {info.dwVolumeSerialNumber,
+            (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 bool sameFile(Handle held, const std::filesystem::path& path)
@@ -161,6 +176,20 @@ Try lockFile(Handle fd, FileLock::Mode mode, bool wait)
     }
 }
 
+struct FileId {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId idOf(Handle fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
 bool sameFile(Handle held, const std::filesystem::path& path)
 {
     struct stat a {};
@@ -176,45 +205,46 @@ void closeFile(Handle fd)
 
 #endif
 
-// Waits in the system's own queue of waiters for the lock, which lets each in as soon as the one
-// before lets go, until `deadline`. The system's waiting calls take no time limit, so the wait
-// runs on a thread of its own; when the wait is given up, that thread keeps the handle (`given`)
-// and closes it, letting go of the lock, as soon as it gets it.
-Try waitForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline, bool& given)
-{
-    struct Wait {
-        std::mutex m;
-        std::condition_variable cv;
-        bool done = false;
-        bool givenUp = false;
-        Try got = Try::Busy;
-    };
-    auto wait = std::make_shared<Wait>();
-    try {
-        std::thread([wait, h, mode] {
-            const Try got = lockFile(h, mode, true);
-            const std::lock_guard<std::mutex> hold(wait->m);
-            if (wait->givenUp) {
-                closeFile(h);
-                return;
-            }
-            wait->done = true;
-            wait->got = got;
-            wait->cv.notify_one();
-        }).detach();
-    } catch (const std::system_error&) {
-        return Try::Busy;
-    }
-    std::unique_lock<std::mutex> hold(wait->m);
-    if (wait->cv.wait_until(hold, deadline, [&] { return wait->done; }))
-        return wait->got;
-    wait->givenUp = true;
-    given = true;
-    return Try::Busy;
-}
-
 // A short pause before the file is opened again.
 constexpr milliseconds kPause{1};
+// How often a wait tries the lock again. The system's waiting calls take no time limit, and a
+// waiting thread could not be called back: a wait given up would leave it, and the handle it
+// waits on, until the holder let go.
+constexpr milliseconds kRetry{2};
+
+// The files whose holder kept the lock through a whole wait of this process: a holder that
+// outlasts a wait is stuck (stopped, or on a share that no longer answers), and is not waited for
+// again, however often it is asked for, until the lock has been seen free.
+std::mutex stuckGuard;
+std::vector<FileId> stuckFiles;
+
+bool isStuck(const FileId& id)
+{
+    const std::lock_guard<std::mutex> hold(stuckGuard);
+    return std::find(stuckFiles.begin(), stuckFiles.end(), id) != stuckFiles.end();
+}
+
+void markStuck(const FileId& id, bool stuck)
+{
+    const std::lock_guard<std::mutex> hold(stuckGuard);
+    const auto it = std::find(stuckFiles.begin(), stuckFiles.end(), id);
+    if (stuck && it == stuckFiles.end())
+        stuckFiles.push_back(id);
+    else if (!stuck && it != stuckFiles.end())
+        stuckFiles.erase(it);
+}
+
+// Tries the lock until it is got or `deadline` has passed, on this thread.
+Try waitForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline)
+{
+    for (;;) {
+        const Try got = lockFile(h, mode, false);
+        const Clock::time_point now = Clock::now();
+        if (got != Try::Busy || now >= deadline)
+            return got;
+        std::this_thread::sleep_for(std::min<Clock::duration>(kRetry, deadline - now));
+    }
+}
 
 } // namespace
 
@@ -270,13 +300,16 @@ FileLock::Result FileLock::lock(const std::filesystem::path& path, Mode mode, mi
                 return Result::TimedOut;
             continue;
         }
+        const FileId id = idOf(h);
+        // Once a holder has kept this file through a whole wait, later calls only try.
+        const bool stuck = isStuck(id);
         Try got = lockFile(h, mode, false);
-        bool given = false;
-        if (got == Try::Busy && Clock::now() < deadline)
-            got = waitForLock(h, mode, deadline, given);
+        if (got == Try::Busy && !stuck && Clock::now() < deadline) {
+            got = waitForLock(h, mode, deadline);
+            if (got == Try::Busy)
+                markStuck(id, true);
+        }
         if (got != Try::Got) {
-            if (given)
-                return Result::TimedOut;
             closeFile(h);
             // Nothing is left behind that was not there before.
             if (made) {
@@ -285,6 +318,7 @@ FileLock::Result FileLock::lock(const std::filesystem::path& path, Mode mode, mi
             }
             return got == Try::Busy ? Result::TimedOut : Result::Unsupported;
         }
+        markStuck(id, false);
         // Another holder may have renamed a new file over this one while this one waited: its
         // lock guards nothing then, and the file the name leads to now is locked instead.
         if (sameFile(h, path)) {
