@@ -38,9 +38,10 @@ struct HiScoreSaved {
     bool oldTableWhole = true;
     explicit operator bool() const { return written; }
 };
-// Writes the ten entries to "HISCORE.TXT", replacing it atomically; where that replace cannot be
-// made or committed (a directory that takes no new file, a sticky directory and another player's
-// table) but the table is a writable file, rewrites the file in place.
+// Writes the ten entries to "HISCORE.TXT" so that a save cut off at any moment leaves the old
+// table or the new one, whole (safeSave): replaced by a new file where the folder allows it,
+// otherwise rewritten in place behind a journal, or, where the folder takes no new file at all
+// but the table is a writable file, rewritten in place alone.
 HiScoreSaved SaveHiScore();
 
 // Whether a win in this game time enters the table: it must be strictly less, as text, than
