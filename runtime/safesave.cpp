@@ -22,11 +22,13 @@ namespace fs = std::filesystem;
 namespace {
 
 SafeSaveFaults faults;
+long long spent = 0;
 
 // Spends `n` of the test budget; the number of them that may go ahead. When the budget runs out
 // the process ends here and now, as a kill would end it.
 std::size_t spend(std::size_t n)
 {
+    spent += static_cast<long long>(n);
     if (faults.killAfter < 0)
         return n;
     if (static_cast<unsigned long long>(faults.killAfter) >= n) {
@@ -48,6 +50,8 @@ std::size_t spend(std::size_t n)
 // One step that writes no bytes; the process may end just before it.
 void step()
 {
+    if (faults.onStep)
+        faults.onStep(spent);
     if (spend(1) == 0)
         die();
 }
@@ -336,12 +340,14 @@ void syncFolder(const fs::path& folder)
 
 #endif
 
-// The journal: a first line naming it, the two lengths, the old bytes, the new bytes, and a last
-// line with a checksum of all before it. A journal cut short reads as none.
+// A rewrite in place is journaled in the file itself, past the old bytes, where the new bytes
+// never reach: a NUL (which no table holds), a line naming the journal, blanks up to where the
+// new bytes end, the journal's body, and last the body's place in twenty digits and a line end.
+// The body holds the two lengths, the old bytes, the new bytes and a checksum of all before it.
+// Cutting the file to the new length at the end takes the journal away in the same step.
 constexpr std::string_view kJournalMark = "Tovrask journal 1\n";
 constexpr std::string_view kJournalEnd = "\nend ";
-// A journal is never larger than two tables and its lines.
-constexpr std::size_t kJournalLimit = 64u * 1024 * 1024;
+constexpr std::size_t kPlaceDigits = 20;
 
 std::uint64_t checksum(std::string_view bytes)
 {
@@ -353,10 +359,9 @@ std::uint64_t checksum(std::string_view bytes)
     return h;
 }
 
-std::string journalOf(std::string_view oldBytes, std::string_view newBytes)
+std::string bodyOf(std::string_view oldBytes, std::string_view newBytes)
 {
-    std::string j(kJournalMark);
-    j += std::to_string(oldBytes.size()) + ' ' + std::to_string(newBytes.size()) + '\n';
+    std::string j = std::to_string(oldBytes.size()) + ' ' + std::to_string(newBytes.size()) + '\n';
     j += oldBytes;
     j += newBytes;
     const std::uint64_t sum = checksum(j);
@@ -365,43 +370,68 @@ std::string journalOf(std::string_view oldBytes, std::string_view newBytes)
     return j;
 }
 
-struct Journal {
-    std::string oldBytes;
-    std::string newBytes;
-};
-
-std::optional<Journal> parseJournal(const std::string& j)
+// What goes after the old bytes before the rewrite begins.
+std::string journalAfter(std::string_view oldBytes, std::string_view newBytes)
 {
-    if (j.compare(0, kJournalMark.size(), kJournalMark) != 0)
-        return std::nullopt;
+    std::string tail(1, '\0');
+    tail += kJournalMark;
+    const std::size_t body = std::max(oldBytes.size() + tail.size(), newBytes.size());
+    tail.append(body - oldBytes.size() - tail.size(), ' ');
+    tail += bodyOf(oldBytes, newBytes);
+    std::string place = std::to_string(body);
+    tail.append(kPlaceDigits - place.size(), '0');
+    tail += place;
+    tail += '\n';
+    return tail;
+}
+
+// The new bytes of a whole journal body.
+std::optional<std::string> newBytesOf(std::string_view j)
+{
     unsigned long long oldSize = 0;
     unsigned long long newSize = 0;
     int header = 0;
-    if (std::sscanf(j.c_str() + kJournalMark.size(), "%llu %llu\n%n", &oldSize, &newSize, &header) != 2
-        || header <= 0)
+    const std::string head(j.substr(0, 48));
+    if (std::sscanf(head.c_str(), "%llu %llu\n%n", &oldSize, &newSize, &header) != 2 || header <= 0
+        || oldSize > j.size() || newSize > j.size())
         return std::nullopt;
-    const std::size_t body = kJournalMark.size() + std::size_t(header);
-    if (oldSize > kJournalLimit || newSize > kJournalLimit)
+    const std::size_t end = std::size_t(header) + std::size_t(oldSize) + std::size_t(newSize);
+    if (j.size() <= end || j.substr(end, kJournalEnd.size()) != kJournalEnd)
         return std::nullopt;
-    const std::size_t end = body + std::size_t(oldSize) + std::size_t(newSize);
-    if (j.size() <= end || j.compare(end, kJournalEnd.size(), kJournalEnd) != 0)
+    const std::string sum = std::to_string(checksum(j.substr(0, end))) + '\n';
+    if (j.substr(end + kJournalEnd.size()) != sum)
         return std::nullopt;
-    const std::string sum = std::to_string(checksum(std::string_view(j).substr(0, end))) + '\n';
-    if (j.compare(end + kJournalEnd.size(), std::string::npos, sum) != 0)
-        return std::nullopt;
-    return Journal{j.substr(body, std::size_t(oldSize)), j.substr(body + std::size_t(oldSize), std::size_t(newSize))};
+    return std::string(j.substr(std::size_t(header) + std::size_t(oldSize), std::size_t(newSize)));
 }
 
-// Whether `now` is what a rewrite of `oldBytes` into `newBytes` leaves at some moment: the new
-// bytes' start, then the old bytes' rest (nothing once the new bytes are longer), or the new
-// bytes whole once cut.
-bool midRewrite(std::string_view now, std::string_view oldBytes, std::string_view newBytes)
+// The file as the game is to read it: the new bytes of a whole journal; the old bytes when the
+// journal was still being written after them; anything else as it stands.
+std::string resolve(std::string raw)
 {
-    std::size_t k = 0;
-    while (k < now.size() && k < newBytes.size() && now[k] == newBytes[k])
-        ++k;
-    const std::string_view rest = k < oldBytes.size() ? oldBytes.substr(k) : std::string_view();
-    return now.substr(k) == rest;
+    // The rewrite overwrites the journal's NUL when the new bytes are the longer: the journal is
+    // found from the end of the file, which a table always ends with a double quote and a CR LF.
+    if (raw.size() > kPlaceDigits + 1 && raw.back() == '\n') {
+        const std::string_view place =
+            std::string_view(raw).substr(raw.size() - kPlaceDigits - 1, kPlaceDigits);
+        if (place.find_first_not_of("0123456789") == std::string_view::npos) {
+            const std::size_t body = std::size_t(std::stoull(std::string(place)));
+            if (body < raw.size() - kPlaceDigits - 1) {
+                const std::string_view j =
+                    std::string_view(raw).substr(body, raw.size() - kPlaceDigits - 1 - body);
+                if (std::optional<std::string> newBytes = newBytesOf(j))
+                    return *std::move(newBytes);
+            }
+        }
+    }
+    // A journal cut short: its NUL and the start of its first line follow the old bytes.
+    const std::size_t nul = raw.find('\0');
+    if (nul == std::string::npos)
+        return raw;
+    const std::string_view after = std::string_view(raw).substr(nul + 1);
+    const std::size_t n = std::min(after.size(), kJournalMark.size());
+    if (after.substr(0, n) == kJournalMark.substr(0, n))
+        raw.resize(nul);
+    return raw;
 }
 
 fs::path besideIt(const fs::path& path, const char* suffix)
@@ -421,6 +451,9 @@ fs::path resolved(const fs::path& path)
     return e ? path : target;
 }
 
+// The most a save reads of the file it replaces: far more than any table and its journal.
+constexpr std::size_t kReadLimit = 64u * 1024 * 1024;
+
 std::optional<std::string> readWhole(const fs::path& path, std::size_t limit)
 {
     File f;
@@ -429,14 +462,21 @@ std::optional<std::string> readWhole(const fs::path& path, std::size_t limit)
     return f.read(limit);
 }
 
-// Writes `bytes` over the file's `oldBytes` in place, then cuts it to length. When that fails,
-// puts the old bytes back where they stood (they need no new space) and reads them back.
-SafeSaved rewriteInPlace(const fs::path& path, std::string_view oldBytes, std::string_view bytes)
+// Writes `bytes` over the file's `oldBytes` in place, then cuts it to length; first, with
+// `journal`, the journal past the old bytes. When the journal does not fit (a full disk), the file
+// is cut back and rewritten without it. When the rewrite fails, puts the old bytes back where they
+// stood (they need no new space) and reads them back.
+SafeSaved rewriteInPlace(const fs::path& path, std::string_view oldBytes, std::string_view bytes,
+                         bool journal)
 {
     File f;
     if (!f.open(path, Open::ReadWrite))
         return SafeSaved::Unsaved;
-    if (f.seek(0) && f.write(bytes) && f.resize(bytes.size()) && f.sync())
+    if (journal && !(f.seek(oldBytes.size()) && f.write(journalAfter(oldBytes, bytes)) && f.sync())) {
+        if (!(f.resize(oldBytes.size()) && f.sync()))
+            return SafeSaved::Unsaved;
+    }
+    if (f.seek(0) && f.write(bytes) && f.sync() && f.resize(bytes.size()) && f.sync())
         return SafeSaved::Saved;
     // Whether they are back is what the file reads, once synced, whatever the writes answered.
     if (f.seek(0))
@@ -474,11 +514,6 @@ fs::path safeSaveNewFile(const fs::path& path)
     return besideIt(path, ".new");
 }
 
-fs::path safeSaveJournal(const fs::path& path)
-{
-    return besideIt(path, ".journal");
-}
-
 void setSafeSaveFaults(const SafeSaveFaults& f)
 {
     faults = f;
@@ -486,51 +521,31 @@ void setSafeSaveFaults(const SafeSaveFaults& f)
 
 std::optional<std::string> safeRead(const fs::path& name, std::size_t limit)
 {
-    const fs::path path = resolved(name);
-    std::optional<std::string> now = readWhole(path, limit);
-    if (!now)
-        return now;
-    const std::optional<std::string> journal = readWhole(safeSaveJournal(path), kJournalLimit);
-    if (!journal)
-        return now;
-    const std::optional<Journal> cut = parseJournal(*journal);
-    if (cut && *now != cut->newBytes && midRewrite(*now, cut->oldBytes, cut->newBytes))
-        return cut->newBytes.substr(0, limit);
-    return now;
+    std::optional<std::string> raw = readWhole(resolved(name), limit);
+    if (!raw)
+        return raw;
+    std::string bytes = resolve(*std::move(raw));
+    if (bytes.size() > limit)
+        bytes.resize(limit);
+    return bytes;
 }
 
 SafeSaved safeSave(const fs::path& name, std::string_view bytes)
 {
     const fs::path path = resolved(name);
-    const fs::path journal = safeSaveJournal(path);
-    if (replaceByRename(path, bytes)) {
-        // A journal left by a rewrite cut off earlier speaks of a file that is gone.
-        removeFile(journal);
+    if (replaceByRename(path, bytes))
         return SafeSaved::Saved;
-    }
-
-    // What the file holds now, byte for byte: what a rewrite cut off from here on leaves behind
-    // after the new bytes' start, and what a failed one puts back.
-    const std::optional<std::string> oldBytes = readWhole(path, kJournalLimit);
-    if (!oldBytes)
+    // What the file holds now, byte for byte, as the game reads it: a rewrite cut off earlier
+    // counts as done, and its journal goes with this one.
+    std::optional<std::string> raw = readWhole(path, kReadLimit);
+    if (!raw)
         return SafeSaved::Unsaved;
-    bool journaled = false;
-    if (File j; !faults.noNewFile && j.open(journal, Open::CreateOrEmpty)) {
-        journaled = j.write(journalOf(*oldBytes, bytes)) && j.sync();
-        if (!journaled) {
-            j.close();
-            removeFile(journal);
-        }
+    std::string oldBytes = resolve(*raw);
+    if (oldBytes != *raw) {
+        // Finished first, so that the rewrite below starts from a file that is one table.
+        const SafeSaved finished = rewriteInPlace(path, *raw, oldBytes, false);
+        if (finished != SafeSaved::Saved)
+            return finished;
     }
-    if (!journaled) {
-        // No journal can be made: a journal of an earlier rewrite would now speak of bytes that
-        // this rewrite changes.
-        removeFile(journal);
-    }
-    const SafeSaved saved = rewriteInPlace(path, *oldBytes, bytes);
-    // A rewrite that neither took nor put the old bytes back keeps its journal: the file is read
-    // as the new bytes while it holds what the rewrite left.
-    if (journaled && saved != SafeSaved::Damaged)
-        removeFile(journal);
-    return saved;
+    return rewriteInPlace(path, oldBytes, bytes, true);
 }
