@@ -56,7 +56,7 @@ void step()
         die();
 }
 
-enum class Open { Read, ReadWrite, CreateNew, CreateOrEmpty };
+enum class Open { Read, ReadWrite, CreateNew };
 
 #ifdef _WIN32
 
@@ -79,7 +79,6 @@ public:
         case Open::Read: break;
         case Open::ReadWrite: access |= GENERIC_WRITE; break;
         case Open::CreateNew: access |= GENERIC_WRITE | DELETE; disposition = CREATE_NEW; break;
-        case Open::CreateOrEmpty: access |= GENERIC_WRITE; disposition = CREATE_ALWAYS; break;
         }
         h_ = CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
@@ -176,16 +175,6 @@ public:
         return SetFileInformationByHandle(h_, FileRenameInfo, rename, DWORD(info.size())) != 0;
     }
 
-    // Which file this is, the same for every name of it.
-    bool sameAs(const File& other) const
-    {
-        BY_HANDLE_FILE_INFORMATION a{};
-        BY_HANDLE_FILE_INFORMATION b{};
-        return GetFileInformationByHandle(h_, &a) && GetFileInformationByHandle(other.h_, &b)
-            && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber
-            && a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
-    }
-
     // Takes the old file's mode: nothing to take on Windows.
     void modeFrom(const File&) {}
 
@@ -220,7 +209,6 @@ public:
         case Open::ReadWrite: flags |= O_RDWR; break;
         // Exclusive: never opens another player's file in a sticky folder by way of making it.
         case Open::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
-        case Open::CreateOrEmpty: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
         }
         fd_ = ::open(path.c_str(), flags, 0666);
         struct stat st {};
@@ -299,14 +287,6 @@ public:
             || mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)
             return false;
         return ::rename(path_.c_str(), target.c_str()) == 0;
-    }
-
-    bool sameAs(const File& other) const
-    {
-        struct stat a {};
-        struct stat b {};
-        return ::fstat(fd_, &a) == 0 && ::fstat(other.fd_, &b) == 0 && a.st_dev == b.st_dev
-            && a.st_ino == b.st_ino;
     }
 
     // The new file takes the old one's mode, as a rewrite in place would keep it.
