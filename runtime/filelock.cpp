@@ -10,9 +10,13 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
@@ -234,8 +238,10 @@ void markStuck(const FileId& id, bool stuck)
         stuckFiles.erase(it);
 }
 
-// Tries the lock until it is got or `deadline` has passed, on this thread.
-Try waitForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline)
+// Tries the lock until it is got or `deadline` has passed, on this thread, every few
+// milliseconds. (Wine does not end an overlapped wait for a lock, so a wait on Windows cannot be
+// given a time limit any other way without a thread of its own.)
+Try pollForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline)
 {
     for (;;) {
         const Try got = lockFile(h, mode, false);
@@ -245,6 +251,93 @@ Try waitForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline)
         std::this_thread::sleep_for(std::min<Clock::duration>(kRetry, deadline - now));
     }
 }
+
+#ifdef _WIN32
+
+Try waitForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline)
+{
+    return pollForLock(h, mode, deadline);
+}
+
+#else
+
+// The signal that ends a wait at its time limit. Its handler does nothing: its coming alone ends
+// the waiting call, with EINTR.
+const int kWakeSignal = SIGRTMIN + 4;
+
+void onWake(int) {}
+
+// Whether the wake signal is ours to use: it is, unless the program has a use of its own for it.
+bool wakeSignalReady()
+{
+    static const bool ready = [] {
+        struct sigaction now {};
+        if (sigaction(kWakeSignal, nullptr, &now) != 0 || now.sa_handler != SIG_DFL)
+            return false;
+        struct sigaction wake {};
+        wake.sa_handler = onWake;
+        sigemptyset(&wake.sa_mask);
+        wake.sa_flags = 0; // no SA_RESTART: the wait must end
+        return sigaction(kWakeSignal, &wake, nullptr) == 0;
+    }();
+    return ready;
+}
+
+// Waits in the system's own queue of waiters, which lets each in as soon as the one before lets
+// go (a waiter that only polled could wait in vain behind copies that save one win after
+// another), until `deadline`: a timer of this call sends this thread the wake signal then, and
+// every few milliseconds after, in case one came just before the wait began. The timer goes with
+// the call, and so does any wake signal it sent too late, so that none reaches the program.
+Try waitForLock(Handle fd, FileLock::Mode mode, Clock::time_point deadline)
+{
+    if (!wakeSignalReady())
+        return pollForLock(fd, mode, deadline);
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = kWakeSignal;
+    event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    timer_t timer{};
+    if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0)
+        return pollForLock(fd, mode, deadline);
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+    itimerspec when{};
+    const long long ns = std::max<long long>(left.count(), 1);
+    when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+    when.it_interval.tv_nsec = 5 * 1000 * 1000;
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, kWakeSignal);
+    sigset_t before;
+    pthread_sigmask(SIG_UNBLOCK, &wake, &before);
+    Try got = Try::Busy;
+    if (::timer_settime(timer, 0, &when, nullptr) == 0) {
+        const int op = mode == FileLock::Mode::Exclusive ? LOCK_EX : LOCK_SH;
+        for (;;) {
+            if (::flock(fd, op) == 0) {
+                got = Try::Got;
+                break;
+            }
+            if (errno != EINTR) {
+                got = errno == EWOULDBLOCK ? Try::Busy : Try::Unsupported;
+                break;
+            }
+            if (Clock::now() >= deadline)
+                break;
+        }
+    } else {
+        got = pollForLock(fd, mode, deadline);
+    }
+    ::timer_delete(timer);
+    pthread_sigmask(SIG_BLOCK, &wake, nullptr);
+    const timespec now{};
+    while (::sigtimedwait(&wake, nullptr, &now) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return got;
+}
+
+#endif
 
 } // namespace
 
