@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
@@ -230,17 +231,21 @@ public:
 
     std::optional<std::string> read(std::size_t limit)
     {
+        // Straight into the string's own room, a piece at a time.
         std::string out;
-        char buffer[16384];
+        constexpr std::size_t kPiece = 16384;
         while (out.size() < limit) {
-            const ssize_t got = ::read(fd_, buffer, std::min(sizeof buffer, limit - out.size()));
+            const std::size_t at = out.size();
+            out.resize(at + std::min(kPiece, limit - at));
+            iovec room{out.data() + at, out.size() - at};
+            const ssize_t got = ::readv(fd_, &room, 1);
+            out.resize(at + std::size_t(std::max<ssize_t>(got, 0)));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
                 return std::nullopt;
             if (got == 0)
                 break;
-            out.append(buffer, std::size_t(got));
         }
         return out;
     }
