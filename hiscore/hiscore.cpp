@@ -3,18 +3,14 @@
 
 #include "hiscore/hiscore_file.h"
 #include "runtime/filelock.h"
+#include "runtime/safesave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 std::array<HiScoreEntry, kHiScoreEntries> HiScore;
 
@@ -47,18 +43,19 @@ const HiScoreLabelTexts& hiScoreLabelTexts()
 
 namespace {
 
-// The file as it stands: nothing when there is no file to read or reading it fails.
+// The file as it stands, or as a save cut off in the middle was writing it: nothing when there
+// is no file to read or reading it fails.
 std::optional<HiScoreRead> readTableFile()
 {
-    QFile file(kFileName);
     // A named pipe or a device would hold up the start of the game; only a file is a table.
-    if (!QFileInfo(kFileName).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(kFileName).isFile())
         return std::nullopt;
     // One byte past the limit tells a file that is too long from one that just fits.
-    const QByteArray bytes = file.read(kHiScoreFileLimit + 1);
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<std::string> bytes =
+        safeRead(tablePath(), std::size_t(kHiScoreFileLimit) + 1);
+    if (!bytes)
         return std::nullopt;
-    return parseHiScore(bytes);
+    return parseHiScore(QByteArray(bytes->data(), qsizetype(bytes->size())));
 }
 
 } // namespace
@@ -94,83 +91,17 @@ bool hiScoreEnters(const QString& gameTime)
     return gameTime < HiScore[kHiScoreEntries - 1].Time;
 }
 
-namespace {
-
-// The table is a file the player may write: the in-place rewrite can take the win.
-bool writableTable()
-{
-    const QFileInfo table(kFileName);
-    return table.isFile() && table.isWritable();
-}
-
-bool syncToDisk(QFile& file)
-{
-#ifdef Q_OS_UNIX
-    // A share or a full disk may report a failed write only here.
-    return ::fsync(file.handle()) == 0;
-#else
-    return file.flush();
-#endif
-}
-
-// Rewrites the table in the same file, which keeps its owner, mode and links. The old bytes are
-// read first; a write that fails puts them back, and reads them back to tell whether it could.
-HiScoreSaved writeInPlace(const QByteArray& bytes)
-{
-    QFile file(kFileName);
-    // Opened for reading as well: opened for writing alone, the file would be emptied at once.
-    // Never created: in a sticky directory an open that may create a file is refused on a table
-    // that belongs to another player (fs.protected_regular).
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return {};
-    const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    // The new table over the old one, then cut to its length: at no moment is the file empty.
-    if (file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size())
-        && syncToDisk(file)) {
-        file.close();
-        if (file.error() == QFileDevice::NoError)
-            return {true, true};
-    }
-    // The old bytes fit where they stood before, so putting them back needs no new space; on a
-    // copy-on-write disk that is full, or on a share, it may still fail.
-    // Whether they are back is what the file reads, once synced, whatever the writes answered.
-    file.unsetError();
-    if (file.seek(0))
-        file.write(old);
-    file.resize(old.size());
-    const bool synced = syncToDisk(file);
-    file.unsetError();
-    const bool back = synced && file.seek(0) && file.read(old.size() + 1) == old
-        && file.error() == QFileDevice::NoError;
-    return {false, back};
-}
-
-} // namespace
-
 HiScoreSaved SaveHiScore()
 {
     const QByteArray bytes = serializeHiScore(HiScore);
-    // The new table goes to a temporary file beside the old one and replaces it in one rename,
-    // so a failed save leaves the old table whole.
-    {
-        QSaveFile file(kFileName);
-        if (file.open(QIODevice::WriteOnly)) {
-            // Qt 6.4's commit() loses an error of its final flush (a full disk) and renames a
-            // cut file over the old one, so the flush is checked here first.
-            if (file.write(bytes) == bytes.size() && file.flush() && file.commit())
-                return {true, true};
-            // The temporary file goes with `file`; a rename that was refused (a sticky
-            // directory, another player's table) has already taken it away.
-            file.cancelWriting();
-        }
+    // However the game ends during the save, the file holds the old table or the new one, whole
+    // (runtime/safesave.h says how, in each kind of folder).
+    switch (safeSave(tablePath(), std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
+    case SafeSaved::Saved: return {true, true};
+    case SafeSaved::Unsaved: return {false, true};
+    case SafeSaved::Damaged: break;
     }
-    // Where the directory takes no new file, or refuses to let it replace the table, the table
-    // itself may still take the win.
-    if (!writableTable())
-        return {};
-    return writeInPlace(bytes);
+    return {false, false};
 }
 
 HiScoreEntered EnterHiScore(const QString& name, const QString& time)

@@ -25,7 +25,8 @@ struct HiScoreLabelTexts {
 const HiScoreLabelTexts& hiScoreLabelTexts();
 
 // Fills the table from "HISCORE.TXT" in the current directory and sets the label texts, after any
-// save of another copy that is under way (waiting half a second at most). A missing
+// save of another copy that is under way (waiting half a second at most, and not at all for a
+// copy that has kept the table locked through such a wait, until it lets go). A missing
 // or unreadable file, a record cut in the middle or an eleventh record ends the load: the whole
 // records read so far stay in the table, the other entries are empty and the labels stay empty.
 void LoadHiScore();
@@ -37,9 +38,10 @@ struct HiScoreSaved {
     bool oldTableWhole = true;
     explicit operator bool() const { return written; }
 };
-// Writes the ten entries to "HISCORE.TXT", replacing it atomically; where that replace cannot be
-// made or committed (a directory that takes no new file, a sticky directory and another player's
-// table) but the table is a writable file, rewrites the file in place.
+// Writes the ten entries to "HISCORE.TXT" so that a save cut off at any moment leaves the old
+// table or the new one, whole (safeSave): replaced by a new file where the folder allows it,
+// otherwise rewritten in place behind a journal, or, where the folder takes no new file at all
+// but the table is a writable file, rewritten in place alone.
 HiScoreSaved SaveHiScore();
 
 // Whether a win in this game time enters the table: it must be strictly less, as text, than

@@ -1,19 +1,22 @@
 // The shared file lock on the system's own calls: flock() on Unix, LockFileEx() on Windows.
 #include "runtime/filelock.h"
 
-#include <condition_variable>
-#include <memory>
+#include <algorithm>
 #include <mutex>
-#include <system_error>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
@@ -81,6 +84,22 @@ Try lockFile(Handle h, FileLock::Mode mode, bool wait)
 bool fileId(Handle h, BY_HANDLE_FILE_INFORMATION& info)
 {
     return GetFileInformationByHandle(h, &info) != 0;
+}
+
+// Which file a handle is open on, the same for every handle and every name of it.
+struct FileId {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId idOf(Handle h)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!fileId(h, info))
+        return {};
+    return {info.dwVolumeSerialNumber,
+            (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 bool sameFile(Handle held, const std::filesystem::path& path)
@@ -161,6 +180,20 @@ Try lockFile(Handle fd, FileLock::Mode mode, bool wait)
     }
 }
 
+struct FileId {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId idOf(Handle fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
 bool sameFile(Handle held, const std::filesystem::path& path)
 {
     struct stat a {};
@@ -176,45 +209,135 @@ void closeFile(Handle fd)
 
 #endif
 
-// Waits in the system's own queue of waiters for the lock, which lets each in as soon as the one
-// before lets go, until `deadline`. The system's waiting calls take no time limit, so the wait
-// runs on a thread of its own; when the wait is given up, that thread keeps the handle (`given`)
-// and closes it, letting go of the lock, as soon as it gets it.
-Try waitForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline, bool& given)
-{
-    struct Wait {
-        std::mutex m;
-        std::condition_variable cv;
-        bool done = false;
-        bool givenUp = false;
-        Try got = Try::Busy;
-    };
-    auto wait = std::make_shared<Wait>();
-    try {
-        std::thread([wait, h, mode] {
-            const Try got = lockFile(h, mode, true);
-            const std::lock_guard<std::mutex> hold(wait->m);
-            if (wait->givenUp) {
-                closeFile(h);
-                return;
-            }
-            wait->done = true;
-            wait->got = got;
-            wait->cv.notify_one();
-        }).detach();
-    } catch (const std::system_error&) {
-        return Try::Busy;
-    }
-    std::unique_lock<std::mutex> hold(wait->m);
-    if (wait->cv.wait_until(hold, deadline, [&] { return wait->done; }))
-        return wait->got;
-    wait->givenUp = true;
-    given = true;
-    return Try::Busy;
-}
-
 // A short pause before the file is opened again.
 constexpr milliseconds kPause{1};
+// How often a wait tries the lock again. The system's waiting calls take no time limit, and a
+// waiting thread could not be called back: a wait given up would leave it, and the handle it
+// waits on, until the holder let go.
+constexpr milliseconds kRetry{2};
+
+// The files whose holder kept the lock through a whole wait of this process: a holder that
+// outlasts a wait is stuck (stopped, or on a share that no longer answers), and is not waited for
+// again, however often it is asked for, until the lock has been seen free.
+std::mutex stuckGuard;
+std::vector<FileId> stuckFiles;
+
+bool isStuck(const FileId& id)
+{
+    const std::lock_guard<std::mutex> hold(stuckGuard);
+    return std::find(stuckFiles.begin(), stuckFiles.end(), id) != stuckFiles.end();
+}
+
+void markStuck(const FileId& id, bool stuck)
+{
+    const std::lock_guard<std::mutex> hold(stuckGuard);
+    const auto it = std::find(stuckFiles.begin(), stuckFiles.end(), id);
+    if (stuck && it == stuckFiles.end())
+        stuckFiles.push_back(id);
+    else if (!stuck && it != stuckFiles.end())
+        stuckFiles.erase(it);
+}
+
+// Tries the lock until it is got or `deadline` has passed, on this thread, every few
+// milliseconds. (Wine does not end an overlapped wait for a lock, so a wait on Windows cannot be
+// given a time limit any other way without a thread of its own.)
+Try pollForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline)
+{
+    for (;;) {
+        const Try got = lockFile(h, mode, false);
+        const Clock::time_point now = Clock::now();
+        if (got != Try::Busy || now >= deadline)
+            return got;
+        std::this_thread::sleep_for(std::min<Clock::duration>(kRetry, deadline - now));
+    }
+}
+
+#ifdef _WIN32
+
+Try waitForLock(Handle h, FileLock::Mode mode, Clock::time_point deadline)
+{
+    return pollForLock(h, mode, deadline);
+}
+
+#else
+
+// The signal that ends a wait at its time limit. Its handler does nothing: its coming alone ends
+// the waiting call, with EINTR.
+const int kWakeSignal = SIGRTMIN + 4;
+
+void onWake(int) {}
+
+// Whether the wake signal is ours to use: it is, unless the program has a use of its own for it.
+bool wakeSignalReady()
+{
+    static const bool ready = [] {
+        struct sigaction now {};
+        if (sigaction(kWakeSignal, nullptr, &now) != 0 || now.sa_handler != SIG_DFL)
+            return false;
+        struct sigaction wake {};
+        wake.sa_handler = onWake;
+        sigemptyset(&wake.sa_mask);
+        wake.sa_flags = 0; // no SA_RESTART: the wait must end
+        return sigaction(kWakeSignal, &wake, nullptr) == 0;
+    }();
+    return ready;
+}
+
+// Waits in the system's own queue of waiters, which lets each in as soon as the one before lets
+// go (a waiter that only polled could wait in vain behind copies that save one win after
+// another), until `deadline`: a timer of this call sends this thread the wake signal then, and
+// every few milliseconds after, in case one came just before the wait began. The timer goes with
+// the call, and so does any wake signal it sent too late, so that none reaches the program.
+Try waitForLock(Handle fd, FileLock::Mode mode, Clock::time_point deadline)
+{
+    if (!wakeSignalReady())
+        return pollForLock(fd, mode, deadline);
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = kWakeSignal;
+    event._sigev_un._tid = static_cast<pid_t>(::syscall(SYS_gettid));
+    timer_t timer{};
+    if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0)
+        return pollForLock(fd, mode, deadline);
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+    itimerspec when{};
+    const long long ns = std::max<long long>(left.count(), 1);
+    when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+    when.it_interval.tv_nsec = 5 * 1000 * 1000;
+    sigset_t wake;
+    sigemptyset(&wake);
+    sigaddset(&wake, kWakeSignal);
+    sigset_t before;
+    pthread_sigmask(SIG_UNBLOCK, &wake, &before);
+    Try got = Try::Busy;
+    if (::timer_settime(timer, 0, &when, nullptr) == 0) {
+        const int op = mode == FileLock::Mode::Exclusive ? LOCK_EX : LOCK_SH;
+        for (;;) {
+            if (::flock(fd, op) == 0) {
+                got = Try::Got;
+                break;
+            }
+            if (errno != EINTR) {
+                got = errno == EWOULDBLOCK ? Try::Busy : Try::Unsupported;
+                break;
+            }
+            if (Clock::now() >= deadline)
+                break;
+        }
+    } else {
+        got = pollForLock(fd, mode, deadline);
+    }
+    ::timer_delete(timer);
+    pthread_sigmask(SIG_BLOCK, &wake, nullptr);
+    const timespec now{};
+    while (::sigtimedwait(&wake, nullptr, &now) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return got;
+}
+
+#endif
 
 } // namespace
 
@@ -270,13 +393,16 @@ FileLock::Result FileLock::lock(const std::filesystem::path& path, Mode mode, mi
                 return Result::TimedOut;
             continue;
         }
+        const FileId id = idOf(h);
+        // Once a holder has kept this file through a whole wait, later calls only try.
+        const bool stuck = isStuck(id);
         Try got = lockFile(h, mode, false);
-        bool given = false;
-        if (got == Try::Busy && Clock::now() < deadline)
-            got = waitForLock(h, mode, deadline, given);
+        if (got == Try::Busy && !stuck && Clock::now() < deadline) {
+            got = waitForLock(h, mode, deadline);
+            if (got == Try::Busy)
+                markStuck(id, true);
+        }
         if (got != Try::Got) {
-            if (given)
-                return Result::TimedOut;
             closeFile(h);
             // Nothing is left behind that was not there before.
             if (made) {
@@ -285,6 +411,7 @@ FileLock::Result FileLock::lock(const std::filesystem::path& path, Mode mode, mi
             }
             return got == Try::Busy ? Result::TimedOut : Result::Unsupported;
         }
+        markStuck(id, false);
         // Another holder may have renamed a new file over this one while this one waited: its
         // lock guards nothing then, and the file the name leads to now is locked instead.
         if (sameFile(h, path)) {

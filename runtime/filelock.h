@@ -24,9 +24,12 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Locks the file the path names, waiting at most `wait` for other holders. When the file has
-    // been replaced under its name meanwhile (a new file renamed over it), locks the one the name
-    // leads to now. With `create`, a missing file is made, empty; made() tells.
+    // Locks the file the path names, waiting at most `wait` for other holders, on the calling
+    // thread: nothing of the call (no thread, no handle) is left once it returns. A holder that
+    // kept the file through a whole wait of this process is not waited for again: later calls
+    // only try, until the lock has once been got. When the file has been replaced under its name
+    // meanwhile (a new file renamed over it), locks the one the name leads to now. With
+    // `create`, a missing file is made, empty; made() tells.
     Result lock(const std::filesystem::path& path, Mode mode, std::chrono::milliseconds wait,
                 bool create = false);
     void unlock();

@@ -1,43 +1,22 @@
-// The system's multimedia commands: winmm on Windows, our interpreter on Qt Multimedia elsewhere.
+// The system's multimedia commands: our own interpreter and wave reader on every system, playing
+// through winmm's waveOut on Windows and through Qt Multimedia elsewhere.
 #include "runtime/mci.h"
-
-// This is the only place that chooses between the two.
-
-#ifdef _WIN32
-
-// Nothing but winmm and standard C++ on this side, no Qt: tests/windows cross-builds it with
-// mingw-w64 and runs it under Wine.
-#include <windows.h>
-#include <mmsystem.h>
-// The header maps the name to its A or W variant, which would rename our own member.
-#undef mciSendString
-
-namespace {
-class WinmmMci final : public Mci {
-public:
-    unsigned long mciSendString(const char* command, char* returnString, unsigned returnLength,
-                                void* hwndCallback) override
-    {
-        return ::mciSendStringA(command, returnString, returnLength,
-                                static_cast<HWND>(hwndCallback));
-    }
-    unsigned waveOutGetNumDevs() override { return ::waveOutGetNumDevs(); }
-};
-} // namespace
-
-std::unique_ptr<Mci> createSystemMci()
-{
-    return std::make_unique<WinmmMci>();
-}
-
-#else
 
 #include "runtime/mci_interpreter.h"
 #include "runtime/waveplayer.h"
 
+// This is the only place that chooses between the two outputs.
+//
+// Windows' own command interpreter is not used: its "open waveaudio!FILE" opens the file's full
+// path through the ANSI file calls, so a cue in a folder whose name the system's code page cannot
+// spell (Thai letters on a code page 1252 system, %APPDATA% under a Thai account name) does not
+// open, whatever the encoding of the command itself. Our reader opens the file by its Unicode
+// name, and waveOut plays the samples from memory.
 std::unique_ptr<Mci> createSystemMci()
 {
+#ifdef _WIN32
+    return std::make_unique<MciInterpreter>(createWinmmWaveOutput());
+#else
     return std::make_unique<MciInterpreter>(createQtWaveOutput());
-}
-
 #endif
+}

@@ -1,4 +1,4 @@
-// The installed copy's folder of the player's own, on Windows; see playfolder.h.
+// The play folder on Windows: a portable copy's own, or the installed copy's of the player's own.
 #include "runtime/playfolder.h"
 
 #ifdef _WIN32
@@ -81,8 +81,13 @@ bool copyInto(const QString& installed, const QString& player, const QString& fo
 bool enterPlayFolder()
 {
     const QString program = QCoreApplication::applicationDirPath();
-    if (!QFileInfo::exists(program + u'/' + kInstalledMarker))
-        return true;
+    if (!QFileInfo::exists(program + u'/' + kInstalledMarker)) {
+        if (QDir::setCurrent(program))
+            return true;
+        const QString shown = QDir::toNativeSeparators(program);
+        return refuse(QStringLiteral("เข้าโฟลเดอร์ ") + shown + QStringLiteral(" ไม่ได้"),
+                      QStringLiteral("Cannot change to the folder ") + shown + u'.');
+    }
 
     const QString base = roamingAppData();
     if (base.isEmpty())

@@ -32,3 +32,5 @@ public:
 std::unique_ptr<WaveOutput> createQtWaveOutput();
 // The same with the module at `modulePath`; without a loadable module it has no devices.
 std::unique_ptr<WaveOutput> createModuleWaveOutput(const QString& modulePath);
+// On Windows: winmm's waveOut on the default wave device, playing each sound from memory.
+std::unique_ptr<WaveOutput> createWinmmWaveOutput();

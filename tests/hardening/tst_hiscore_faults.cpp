@@ -168,6 +168,7 @@ private slots:
     void copiesWinningAtOnceKeepEveryRecord();
     void winDoesNotSaveOverACopyThatKeepsTheTableLocked();
     void longNameTypedIntoTheInputBox();
+    void killedDuringSaveLeavesAWholeTable_data();
     void killedDuringSaveLeavesAWholeTable();
 
 private:
@@ -914,15 +915,42 @@ void TstHiScoreFaults::longNameTypedIntoTheInputBox()
     QCOMPARE(back.table[1].Name, tableA()[0].Name); // the others moved down whole
 }
 
+void TstHiScoreFaults::killedDuringSaveLeavesAWholeTable_data()
+{
+    QTest::addColumn<QString>("where");
+    // The player's own directory: each save renames a new table over the old one.
+    QTest::newRow("own directory") << "own";
+    // A directory that takes no new file, with a table the player may write: each save rewrites
+    // the table in place, behind the journal it keeps in the file itself.
+    QTest::newRow("closed directory, writable table") << "closed";
+    // A sticky shared directory (as /tmp) with another player's table, which no new file may
+    // replace: each save rewrites it in place too.
+    QTest::newRow("sticky directory, another player's table") << "sticky";
+}
+
 void TstHiScoreFaults::killedDuringSaveLeavesAWholeTable()
 {
     // The game killed at any moment of a save leaves the file as the old table or the new one,
     // whole; the next start loads it and shows it.
+    QFETCH(QString, where);
     HiScore = tableA();
     QVERIFY(SaveHiScore());
-    const QByteArray a = serializeHiScore(tableA());
-    const QByteArray b = serializeHiScore(tableB());
-    QVERIFY(a != b);
+    QVERIFY(serializeHiScore(tableA()) != serializeHiScore(tableB()));
+    QStringList as; // root writes into any directory: the saver runs as a player
+    const QByteArray dir = QFile::encodeName(game_);
+    if (where == u"sticky" && geteuid() != 0)
+        QSKIP("another player's table needs root");
+    if (where != u"own" && geteuid() == 0)
+        as << QStringLiteral("--as") << QStringLiteral("4242:4242");
+    if (where == u"closed") {
+        QVERIFY(::chmod("HISCORE.TXT", 0666) == 0);
+        QVERIFY(::chmod(dir.constData(), 0555) == 0);
+    } else if (where == u"sticky") {
+        QVERIFY(::chmod(QFile::encodeName(dir_->path()).constData(), 0755) == 0);
+        QVERIFY(::chown("HISCORE.TXT", 65534, 65534) == 0);
+        QVERIFY(::chmod("HISCORE.TXT", 0666) == 0);
+        QVERIFY(::chmod(dir.constData(), 01777) == 0);
+    }
 
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("kill delays drawn with seed %u", seed);
@@ -933,7 +961,7 @@ void TstHiScoreFaults::killedDuringSaveLeavesAWholeTable()
     for (int n = 0; n < kKills; ++n) {
         QProcess saver;
         saver.setWorkingDirectory(game_);
-        saver.start(QStringLiteral(HISCORE_PROBE), {QStringLiteral("saveloop")});
+        saver.start(QStringLiteral(HISCORE_PROBE), QStringList{QStringLiteral("saveloop")} + as);
         QVERIFY(saver.waitForStarted(10000));
         QVERIFY(saver.waitForReadyRead(10000)); // "saving": the loop has begun
         QTest::qSleep(int(random.bounded(1u, 25u)));
@@ -942,25 +970,25 @@ void TstHiScoreFaults::killedDuringSaveLeavesAWholeTable()
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
         QVERIFY2(saver.readAllStandardError().isEmpty(), "a save failed in the loop");
 
-        const QByteArray now = readFile();
-        if (now == a) {
+        // What the next start of the game loads and shows.
+        LoadHiScore();
+        QVERIFY2(labelsShowTable(),
+                 qPrintable(QStringLiteral("after kill %1 the table does not load whole (%2 bytes)")
+                                .arg(n).arg(readFile().size())));
+        if (sameTable(HiScore, tableA())) {
             ++seenA;
-        } else if (now == b) {
+        } else if (sameTable(HiScore, tableB())) {
             ++seenB;
         } else {
-            QFAIL(qPrintable(QStringLiteral("after kill %1 the file is neither table (%2 bytes)")
-                                 .arg(n).arg(now.size())));
+            QFAIL(qPrintable(QStringLiteral("after kill %1 the table is neither table").arg(n)));
         }
     }
+    QVERIFY(::chmod(dir.constData(), 0755) == 0);
     qInfo("old table %d times, new table %d times; files now: %s", seenA, seenB,
           qPrintable(filesHere().join(u' ')));
     // Kills landed both between saves of either table: the test saw saves complete.
     QVERIFY(seenB > 0);
     QVERIFY(seenA > 0);
-
-    LoadHiScore();
-    QVERIFY(labelsShowTable());
-    QVERIFY(sameTable(HiScore, tableA()) || sameTable(HiScore, tableB()));
 }
 
 QTEST_MAIN(TstHiScoreFaults)

@@ -1,6 +1,7 @@
 // The shared file lock on the system's own calls, checked without Qt, so that the same program
 // runs on Linux and, cross-built, on Windows (under Wine): who waits for whom, a table renamed
-// over a locked one, a holder killed, and reads and writes of a locked file.
+// over a locked one, a holder killed, a holder that does not let go, and reads and writes of a
+// locked file.
 // Usage: filelock_check DIR            runs every check in DIR, prints each failure, exits 1 on any
 //        filelock_check --hold FILE    locks FILE, prints "held" and waits to be killed
 #include "runtime/filelock.h"
@@ -16,6 +17,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <tlhelp32.h>
 #else
 #include <csignal>
 #include <sys/wait.h>
@@ -141,9 +143,15 @@ void renamedOver(const fs::path& dir)
     check(c.lock(table, Mode::Exclusive, kMoment) == Result::Locked, "the new table is free once let go");
 }
 
-// Starts this program holding a lock on `table`, returns once it holds it, then kills it.
+// Another process of this program holding a lock on a table until it is killed.
 #ifdef _WIN32
-bool killHolder(const char* self, const fs::path& table)
+struct Holder {
+    PROCESS_INFORMATION child{};
+    bool started = false;
+};
+
+// Starts this program holding a lock on `table`; true once it holds it.
+bool startHolder(const char* self, const fs::path& table, Holder& holder)
 {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -160,46 +168,148 @@ bool killHolder(const char* self, const fs::path& table)
     char program[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
     std::string command = std::string("\"") + program + "\" --hold \"" + table.string() + "\"";
-    PROCESS_INFORMATION child{};
-    const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &start, &child);
+    holder.started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                    nullptr, &start, &holder.child);
     CloseHandle(writeEnd);
     char said[8] = {};
     DWORD got = 0;
-    const bool held = started && ReadFile(readEnd, said, 4, &got, nullptr) && got == 4
+    const bool held = holder.started && ReadFile(readEnd, said, 4, &got, nullptr) && got == 4
         && std::memcmp(said, "held", 4) == 0;
     CloseHandle(readEnd);
-    if (started) {
-        TerminateProcess(child.hProcess, 9);
-        WaitForSingleObject(child.hProcess, 10000);
-        CloseHandle(child.hThread);
-        CloseHandle(child.hProcess);
-    }
     return held;
 }
+
+void killHolder(Holder& holder)
+{
+    if (!holder.started)
+        return;
+    TerminateProcess(holder.child.hProcess, 9);
+    WaitForSingleObject(holder.child.hProcess, 10000);
+    CloseHandle(holder.child.hThread);
+    CloseHandle(holder.child.hProcess);
+    holder.started = false;
+}
+
+// What the process holds open: its handles and its threads.
+struct Held {
+    unsigned long handles = 0;
+    unsigned long threads = 0;
+    bool operator==(const Held&) const = default;
+};
+
+Held heldNow()
+{
+    Held now;
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    now.handles = handles;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 thread{};
+    thread.dwSize = sizeof(thread);
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread))
+        now.threads += thread.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return now;
+}
 #else
-bool killHolder(const char* self, const fs::path& table)
+struct Holder {
+    pid_t child = -1;
+};
+
+bool startHolder(const char* self, const fs::path& table, Holder& holder)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return false;
-    const pid_t child = fork();
-    if (child == 0) {
+    holder.child = fork();
+    if (holder.child == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
         execl(self, self, "--hold", table.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);
     char said[4] = {};
-    const bool held = child > 0 && read(pipeEnds[0], said, 4) == 4 && std::memcmp(said, "held", 4) == 0;
+    const bool held = holder.child > 0 && read(pipeEnds[0], said, 4) == 4
+        && std::memcmp(said, "held", 4) == 0;
     close(pipeEnds[0]);
-    if (child > 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
     return held;
 }
+
+void killHolder(Holder& holder)
+{
+    if (holder.child <= 0)
+        return;
+    kill(holder.child, SIGKILL);
+    waitpid(holder.child, nullptr, 0);
+    holder.child = -1;
+}
+
+struct Held {
+    long descriptors = 0;
+    long threads = 0;
+    bool operator==(const Held&) const = default;
+};
+
+long entriesOf(const char* dir)
+{
+    long n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++n;
+    return n;
+}
+
+Held heldNow()
+{
+    return {entriesOf("/proc/self/fd"), entriesOf("/proc/self/task")};
+}
 #endif
+
+// Starts this program holding a lock on `table`, returns once it holds it, then kills it.
+bool killHolder(const char* self, const fs::path& table)
+{
+    Holder holder;
+    const bool held = startHolder(self, table, holder);
+    killHolder(holder);
+    return held;
+}
+
+void stuckHolder(const char* self, const fs::path& dir)
+{
+    // Another process holds the lock and does not let go: the first wait for it runs its time
+    // out; later calls in this process only try, however long they would wait, and leave no
+    // thread or handle behind. Once the lock has been got again, a wait waits again.
+    const fs::path table = dir / "stuck.txt";
+    writeText(table, "table");
+    Holder holder;
+    check(startHolder(self, table, holder), "another process holds the lock");
+    const Held before = heldNow();
+    using Clock = std::chrono::steady_clock;
+    FileLock lock;
+    Clock::time_point start = Clock::now();
+    check(lock.lock(table, Mode::Shared, milliseconds(300)) == Result::TimedOut, "the first wait runs out");
+    check(Clock::now() - start >= milliseconds(250), "the first call waits for the holder");
+    check(heldNow() == before, "no thread or handle is left by a wait that ran out");
+    start = Clock::now();
+    check(lock.lock(table, Mode::Shared, milliseconds(30000)) == Result::TimedOut
+              && lock.lock(table, Mode::Exclusive, milliseconds(30000)) == Result::TimedOut,
+          "later calls find it locked still");
+    check(Clock::now() - start < milliseconds(10000), "later calls do not wait for the same holder");
+    check(heldNow() == before, "no thread or handle is left by the later calls");
+    killHolder(holder);
+    check(lock.lock(table, Mode::Exclusive, milliseconds(0)) == Result::Locked, "free once the holder is gone");
+    lock.unlock();
+
+    // A new holder that lets go during the wait: the wait is made again, and gets the lock.
+    FileLock other;
+    check(other.lock(table, Mode::Exclusive, milliseconds(0)) == Result::Locked, "held by another");
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(milliseconds(200));
+        other.unlock();
+    });
+    check(lock.lock(table, Mode::Exclusive, milliseconds(5000)) == Result::Locked,
+          "a holder seen free is waited for again");
+    letGo.join();
+}
 
 void killedHolder(const char* self, const fs::path& dir)
 {
@@ -243,6 +353,7 @@ int main(int argc, char** argv)
     whatIsNoTable(dir);
     renamedOver(dir);
     killedHolder(argv[0], dir);
+    stuckHolder(argv[0], dir);
     std::printf("%s\n", failures ? "some checks failed" : "all checks passed");
     return failures ? 1 : 0;
 }

@@ -62,6 +62,24 @@ QProcessEnvironment westernLocale()
     return env;
 }
 
+// Copies the portable folder `from` (the program, its DLLs and plug-in folders, the cues and,
+// `withTable`, its starter HISCORE.TXT) into the folder `to`.
+bool copyPortableFolder(const QString& from, const QString& to, bool withTable)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(from).relativeFilePath(file);
+        if (!withTable && relative.compare(QStringLiteral("HISCORE.TXT"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString target = to + u'/' + relative;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())
+            || (!QFile::exists(target) && !QFile::copy(file, target)))
+            return false;
+    }
+    return true;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -174,6 +192,12 @@ private:
                                int afterMs);
     // The cue as heard: one sound as long as the file's, matching it where `fromMs` says.
     void expectHeard(const std::vector<qint16>& heard, const QString& wave, int fromMs);
+    // A sound server with a null sink in `dir`, up and answering; the game's variables for it.
+    QProcessEnvironment startSoundServer(QProcess& server, const QTemporaryDir& dir);
+    // F2's cue heard, then a completed line's, and no message box opens.
+    void expectCuesWithoutError(const QString& socket);
+    // The ANSI code page the game runs under is 1252.
+    void expectCodePage1252();
 
     QTemporaryDir cues_;
 
@@ -188,6 +212,9 @@ private slots:
     void english();
     void cues();
     void installer();
+    void cuesFromAThaiFolder();
+    void portableFromAnotherDirectory();
+    void installedUnderAThaiAccount();
 };
 
 void TestWindows::initTestCase()
@@ -219,7 +246,13 @@ void TestWindows::cleanup()
 
 void TestWindows::useWindowsGame(const QString& exe)
 {
-    game_->setProgram(QStringLiteral(TOVRASK_WINE64), {exe}, cues_.path());
+    // A portable copy plays in its own folder: a copy of the staged one in the run directory,
+    // which starts without a table, as the run directory always has.
+    const QString copy = game_->runDir() + QStringLiteral("/tovrask.exe");
+    if (!QFileInfo::exists(copy)
+        && !copyPortableFolder(QFileInfo(exe).absolutePath(), game_->runDir(), false))
+        QTest::qFail("cannot copy the portable folder into the run directory", __FILE__, __LINE__);
+    game_->setProgram(QStringLiteral(TOVRASK_WINE64), {copy}, cues_.path());
     game_->addEnvironment(westernLocale());
 }
 
@@ -855,6 +888,182 @@ void TestWindows::installer()
     QVERIFY2(!QFileInfo::exists(installed + QStringLiteral("/tovrask.exe")), "the uninstaller left the game");
     QVERIFY(!QFileInfo::exists(shortcut));
     QCOMPARE(readAll(table), won);
+}
+
+QProcessEnvironment TestWindows::startSoundServer(QProcess& server, const QTemporaryDir& dir)
+{
+    const QString socket = dir.filePath(QStringLiteral("pulse.sock"));
+    QProcessEnvironment pulse;
+    pulse.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + socket);
+    if (!startNullSinkServer(server, QStandardPaths::findExecutable(QStringLiteral("pulseaudio")),
+                             dir.path(), socket)) {
+        QTest::qFail("pulseaudio did not start", __FILE__, __LINE__);
+        return pulse;
+    }
+    for (int i = 0; i < 100; ++i) {
+        QProcess pactl;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(pulse);
+        pactl.setProcessEnvironment(env);
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+        if (pactl.waitForFinished(3000) && pactl.exitCode() == 0)
+            return pulse;
+        QThread::msleep(100);
+    }
+    QTest::qFail("the sound server did not come up", __FILE__, __LINE__);
+    return pulse;
+}
+
+void TestWindows::expectCuesWithoutError(const QString& socket)
+{
+    expectHeard(record(socket, [&] { game_->key(QStringLiteral("F2")); }, 1500),
+                QStringLiteral("start.wav"), 50);
+    const QString box = game_->waitForDialog(0);
+    if (!box.isEmpty())
+        shoot(QStringLiteral("message-after-F2"));
+    QVERIFY2(box.isEmpty(), "a message box opened on F2");
+    if (QTest::currentTestFailed())
+        return;
+    expectHeard(record(socket, [&] {
+        game_->focus();
+        desktop_->run(QStringLiteral("xdotool"),
+                      {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150"),
+                       QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                       QStringLiteral("4")});
+    }, 1500), QStringLiteral("guess.wav"), 0);
+    QVERIFY2(game_->waitForDialog(0).isEmpty(), "a message box opened on a completed line");
+}
+
+void TestWindows::expectCodePage1252()
+{
+    bool ok = false;
+    const QString codePage = probe({QStringLiteral("acp")}, &ok);
+    QVERIFY2(ok && codePage == QLatin1String("1252"),
+             qPrintable(QStringLiteral("the ANSI code page is \"%1\", not 1252").arg(codePage)));
+}
+
+void TestWindows::cuesFromAThaiFolder()
+{
+    // A portable copy unpacked into a folder named in Thai, on a Windows whose ANSI code page
+    // (1252) cannot spell that name: F2's cue and a completed line's cue are heard whole, and no
+    // "PlayWave Error!" box opens.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess server;
+    const QProcessEnvironment pulse = startSoundServer(server, dir);
+    if (QTest::currentTestFailed())
+        return;
+    const QString folder = game_->runDir() + QStringLiteral("/เกม ทดสอบ");
+    QVERIFY(copyPortableFolder(kDist, folder, true));
+    game_->setProgram(QStringLiteral(TOVRASK_WINE64), {folder + QStringLiteral("/tovrask.exe")},
+                      cues_.path());
+    game_->addEnvironment(westernLocale());
+    game_->addEnvironment(pulse);
+    expectCodePage1252();
+    if (QTest::currentTestFailed())
+        return;
+    launchGame(QStringLiteral("thai-folder-up"));
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(readPalette(shoot(QStringLiteral("idle"))));
+    expectCuesWithoutError(dir.filePath(QStringLiteral("pulse.sock")));
+    game_->stop();
+    server.terminate();
+    server.waitForFinished(3000);
+}
+
+void TestWindows::portableFromAnotherDirectory()
+{
+    // A portable copy started from another working directory (a shortcut with no "Start in", a
+    // command prompt in another folder) reads the hall of fame beside its program and saves a
+    // win there; the table of the directory it was started in is left as it was. That table
+    // holds ten times of one second, which no win beats: read in its place, no name is asked.
+    const QString folder = game_->runDir() + QStringLiteral("/portable");
+    QVERIFY(copyPortableFolder(kDist, folder, false));
+    const QString own = folder + QStringLiteral("/HISCORE.TXT");
+    QVERIFY(QFile::copy(kThaiTable, own));
+    QVERIFY(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    HiScoreTable fast;
+    for (HiScoreEntry& e : fast)
+        e = {QStringLiteral("Elsewhere"), QStringLiteral("00:01")};
+    const QString elsewhere = game_->runDir() + QStringLiteral("/HISCORE.TXT");
+    const QByteArray fastBytes = serializeHiScore(fast);
+    {
+        QFile f(elsewhere);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(fastBytes) == fastBytes.size());
+    }
+    const QByteArray before = readAll(own);
+    game_->setProgram(QStringLiteral(TOVRASK_WINE64), {folder + QStringLiteral("/tovrask.exe")},
+                      cues_.path());
+    game_->addEnvironment(westernLocale());
+    launchGame(QStringLiteral("portable-up"));
+    if (QTest::currentTestFailed())
+        return;
+
+    qint64 elapsedMs = 0;
+    const QString box = winByKeys(&elapsedMs);
+    if (QTest::currentTestFailed())
+        return;
+    const QString name = QStringLiteral("Portable");
+    const QString form = enterName(box, name);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray won = readAll(own);
+    const QString time = savedTime(parseHiScore(won).table, name, elapsedMs);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(won, serializeHiScore(entered(parseHiScore(before).table, name, time)));
+    QCOMPARE(readAll(elsewhere), fastBytes);
+    closeHallOfFame(form);
+    game_->stop();
+}
+
+void TestWindows::installedUnderAThaiAccount()
+{
+    // The installed copy under a Windows account whose folder is named in Thai, so that
+    // %APPDATA% holds Thai letters, on a system whose ANSI code page is 1252: it plays in
+    // %APPDATA%\Tovrask, made from the installed files, and its cues are heard with no
+    // "PlayWave Error!" box.
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    const QString setup = QStringLiteral("Z:") + QString(kSetup).replace(u'/', u'\\');
+    QString user;
+    for (const QString& u : QDir(prefix + QStringLiteral("/drive_c/users"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (u != QLatin1String("Public"))
+            user = u;
+    QVERIFY2(std::any_of(user.begin(), user.end(), [](QChar c) { return c.script() == QChar::Script_Thai; }),
+             qPrintable(QStringLiteral("the account's folder is \"%1\", not named in Thai").arg(user)));
+    expectCodePage1252();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(runWine({setup, QStringLiteral("/S")}, 120000), "the installer failed");
+    const QString home = prefix + QStringLiteral("/drive_c/users/") + user;
+    const QString installed = home + QStringLiteral("/AppData/Local/Programs/Tovrask");
+    const QString table = home + QStringLiteral("/AppData/Roaming/Tovrask/HISCORE.TXT");
+    QVERIFY2(QFileInfo::exists(installed + QStringLiteral("/tovrask.exe")),
+             qPrintable(QStringLiteral("nothing installed in ") + installed));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess server;
+    const QProcessEnvironment pulse = startSoundServer(server, dir);
+    if (QTest::currentTestFailed())
+        return;
+    game_->setProgram(QStringLiteral(TOVRASK_WINE64), {installed + QStringLiteral("/tovrask.exe")},
+                      cues_.path());
+    game_->addEnvironment(westernLocale());
+    game_->addEnvironment(pulse);
+    launchGame(QStringLiteral("installed-up"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(readAll(table), readAll(installed + QStringLiteral("/HISCORE.TXT")));
+    for (const char* cue : {"start.wav", "guess.wav", "timeup.wav", "exit.wav"})
+        QVERIFY2(QFileInfo::exists(QFileInfo(table).absolutePath() + u'/' + QLatin1String(cue)), cue);
+    QVERIFY(readPalette(shoot(QStringLiteral("idle"))));
+    expectCuesWithoutError(dir.filePath(QStringLiteral("pulse.sock")));
+    game_->stop();
+    server.terminate();
+    server.waitForFinished(3000);
 }
 
 QTEST_GUILESS_MAIN(TestWindows)
