@@ -119,9 +119,15 @@ void Form1::buildControls()
     lblTime->setFont(timeFont);
     setTextColour(lblTime, kLightYellow);
 
-    picNotice = new PictureBox(Picture3);
+    // Orca 43 speaks a notification inside a status bar without the word "notification".
+    auto* noticeBar = new PictureBox(Picture3);
+    noticeBar->setObjectName(QStringLiteral("picNoticeBar"));
+    noticeBar->setGeometry(lblTime->geometry());
+    noticeBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    noticeBar->setAccessibleRole(QAccessible::StatusBar);
+    picNotice = new PictureBox(noticeBar);
     picNotice->setObjectName(QStringLiteral("picNotice"));
-    picNotice->setGeometry(lblTime->geometry());
+    picNotice->setGeometry(noticeBar->rect());
     picNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
     picNotice->setAccessibleRole(QAccessible::Notification);
 
@@ -250,6 +256,13 @@ void Form1::buildMenus()
         mnuGameItem[i]->setObjectName(QStringLiteral("mnuGameItem(%1)").arg(i));
         connect(mnuGameItem[i], &QAction::triggered, this, [this, i] { mnuGameItem_Click(i); });
     }
+    mnuGameGiveUp = new QAction(this);
+    mnuGameGiveUp->setObjectName(QStringLiteral("mnuGameGiveUp"));
+    mnuGameGiveUp->setShortcut(QKeySequence(Qt::Key_F4));
+    mnuGameGiveUp->setEnabled(false);
+    mnuGame->insertAction(mnuGameItem[1], mnuGameGiveUp);
+    connect(mnuGameGiveUp, &QAction::triggered, this, &Form1::cmdHint_Click);
+    retranslate();
     mnuGameReview = new QAction(reviewMenuText(), this);
     mnuGameReview->setObjectName(QStringLiteral("mnuGameReview"));
     mnuGameReview->setEnabled(false);
