@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -64,6 +65,7 @@ private slots:
     void keysAfterTheEnd();
     void giveUpFromTheMenu();
     void giveUpKeyIsTheWindowsOnly();
+    void giveUpItemFollowsTheLanguage();
 
 private:
     QTemporaryDir dir_;
@@ -232,6 +234,38 @@ void TstHeard::giveUpKeyIsTheWindowsOnly()
     for (QAction* action : f.form.findChildren<QAction*>())
         onF4 += action->shortcuts().contains(QKeySequence(Qt::Key_F4)) ? 1 : 0;
     QCOMPARE(onF4, 1);
+}
+
+namespace {
+
+// A language with one text: the menu item's.
+class GiveUpInEnglish : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int) const override
+    {
+        if (QLatin1String(context) == u"Texts" && QString::fromUtf8(source) == u"ยอมแพ้"
+            && QLatin1String(disambiguation) == u"menu item")
+            return QStringLiteral("Give up");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+void TstHeard::giveUpItemFollowsTheLanguage()
+{
+    // A language chosen while the window is open reaches the menu item at once, and going back
+    // brings the Thai text back.
+    Fixture f;
+    GiveUpInEnglish english;
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.form.mnuGameGiveUp->text(), QStringLiteral("Give up"));
+    QVERIFY(QCoreApplication::removeTranslator(&english));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.form.mnuGameGiveUp->text(), QStringLiteral("ยอมแพ้"));
 }
 
 QTEST_MAIN(TstHeard)
