@@ -99,8 +99,10 @@ private:
     int keyAndHear(const QString& key, const QString& expected);
     // The lines said since `from`, for a failure message.
     QString saidSince(int from) const;
-    // The hall of fame read row by row, once its rows take the focus: a place kept for that
-    // check, called where a won game has shown the window.
+    // The hall of fame read row by row ("อันดับ 1: ..."), once its rows take the focus. Its
+    // place: a won game (a staged HISCORE.TXT and a solver, as e2e_hiscore plays one), the name
+    // typed, then the window's rows heard one by one with Down, then its close; then the
+    // ending's notice with the win's time, as for the loss below.
     void hallOfFameRowsHeard() {}
 
     QTemporaryDir orcaDir_;
@@ -329,9 +331,6 @@ void TestE2eOrca::keyboardGameUnderOrca()
     QCOMPARE(all.filter(QStringLiteral("ใช้ครบ 8 แถว")).size(), 1);
     for (int line = 1; line <= 8; ++line)
         QCOMPARE(all.filter(QStringLiteral("แถว %1: แดง").arg(line)).size(), 1);
-
-    // The hall of fame row by row belongs to a won game.
-    hallOfFameRowsHeard();
 }
 
 QTEST_GUILESS_MAIN(TestE2eOrca)
