@@ -232,7 +232,8 @@ int TestE2eOrca::keyAndHear(const QString& key, const QString& expected)
 void TestE2eOrca::keyboardGameUnderOrca()
 {
     // A game lost on line 8 by keys alone, as Orca would say it: each placed piece with its cell,
-    // then the next cell; a refused key with its reason; each line's result after its last piece
+    // then the next cell, and the cell read again later as itself alone; a refused key with its
+    // reason; each line's result after its last piece
     // and before the next line's cell, said once; and after the loss's message, why the game
     // ended and the code. No news starts with "notification".
     game_->focus();
@@ -251,6 +252,9 @@ void TestE2eOrca::keyboardGameUnderOrca()
     const QString& bram = pieceNames_[0];
     QVERIFY(keyAndHear(QStringLiteral("1"),
                        QStringLiteral("แถว 1 ช่อง 1: %1. %2").arg(bram, empty(1, 2))) >= 0);
+    // Read again, by Tab away and back, the cell reads as itself alone: the news was told once.
+    QVERIFY(keyAndHear(QStringLiteral("Tab"), QStringLiteral("ยอมแพ้ push button")) >= 0);
+    QVERIFY(keyAndHear(QStringLiteral("shift+Tab"), empty(1, 2) + QStringLiteral(" image")) >= 0);
     // A refusal: the piece is already in the line.
     QVERIFY(keyAndHear(QStringLiteral("1"), bram + QStringLiteral(" อยู่ในแถวนี้แล้ว")) >= 0);
     // F2 while the game runs.
