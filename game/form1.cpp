@@ -24,6 +24,14 @@
 
 #include <utility>
 
+namespace {
+
+// How long a screen reader is given to read the window that has just become active again, and
+// its focus, before the ending is told.
+constexpr int kSettleMs = 300;
+
+} // namespace
+
 Form1::Form1(Dialogs& dialogs, Mci& mci, Clock& clock, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), sound_(mci, dialogs), draw_(clock)
 {
@@ -34,6 +42,17 @@ Form1::Form1(Dialogs& dialogs, Mci& mci, Clock& clock, QWidget* parent)
 }
 
 Form1::~Form1() = default;
+
+void Form1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    // The ending is told once the window is the player's again: a screen reader first reads the
+    // window and its focus as it comes back, and would cut off anything told before.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !endingNotice_.isEmpty())
+        QTimer::singleShot(kSettleMs, this, &Form1::tellEnding);
+    QMainWindow::changeEvent(event);
+}
 
 void Form1::closeEvent(QCloseEvent* event)
 {
@@ -73,6 +92,7 @@ void Form1::cmdStart_Click()
 
 void Form1::cmdHint_Click()
 {
+    lossReason_ = Ending::GaveUp;
     GameOver();
 }
 
@@ -155,6 +175,9 @@ void Form1::newGame()
         picLine(9)[s]->setPictureName(QString());
     }
     resetForNewGame(state_, drawSecret(draw_));
+    endingNotice_.clear();
+    lastLineNews_.clear();
+    lossReason_.reset();
     ++gamesStarted_;
     setPlayingControls(true);
     mnuTime->setText(QStringLiteral("00:00 [00:00]"));
@@ -181,6 +204,7 @@ void Form1::setPlayingControls(bool playing)
     cmdHint->setEnabled(playing);
     // The board keeps the game that ended until the next one starts: that is what is reviewed.
     mnuGameReview->setEnabled(!playing);
+    mnuGameGiveUp->setEnabled(playing);
 }
 
 void Form1::setCell(PictureBox* cell, int piece)
@@ -203,11 +227,18 @@ bool Form1::picLine_DragDrop(int line, int index, int piece)
     clearCell(picColor[piece]);
     state_.guess(line, index) = piece;
     showSelection(false);
-    for (int i = 0; i < kCells; ++i)
-        if (state_.guess(line, i) == kEmpty)
+    const QString placed = selectedCellText(state_, vColorName, line, index);
+    for (int i = 0; i < kCells; ++i) {
+        if (state_.guess(line, i) == kEmpty) {
+            // A piece dropped with the mouse is heard as a placed digit is.
+            if (!placingByKey_)
+                tell(placed, false);
             return true;
+        }
+    }
     // The line is complete. Scoring it may open a message, which must not happen inside the
     // drop: it runs as soon as the drop has returned, and scores this game only.
+    lineCompletedBy_ = placed;
     state_.pendingLine = line;
     const int game = gamesStarted_;
     QMetaObject::invokeMethod(
@@ -246,27 +277,32 @@ void Form1::completeLine(int line, int game)
     const bool line8Back = wasCovered && line < kLines && state_.nMaxLine == kLines;
     if (line < kLines && state_.nMaxLine == kLines)
         picMax->hide();
+    const QWidget* focusBefore = focusWidget();
     if (outcome == LineOutcome::Continue) {
         selection_.currentCell = 0;
         selection_ = toCurrentLineCell(state_, selection_);
         showSelection(false);
     }
-    // Read out once the focus has moved on: a screen reader cuts off what it was saying for
-    // the latest news, and the result is what the player waits for; the last piece typed goes
-    // before it, line 8's return after it.
+    // The last piece, then the result the player waits for, then line 8's return; told once the
+    // focus has moved on, and ending with where it now stands.
     QString news = lineResultText(line, score);
     if (!lastPiece.isEmpty())
         news = spokenAsOne(lastPiece, news);
     if (line8Back)
         news = spokenAsOne(news, line8Text(false));
-    if (line8Back || !lastPiece.isEmpty())
-        announce(news);
-    else
-        imgAns(line)[0]->announce();
-    if (outcome == LineOutcome::Win)
+    if (outcome == LineOutcome::Continue) {
+        tell(news, focusWidget() != focusBefore);
+        return;
+    }
+    // The ending's message comes at once and would cut the result off: it is told with the
+    // ending, after the message.
+    lastLineNews_ = news;
+    if (outcome == LineOutcome::Win) {
         GameEnd();
-    else if (outcome == LineOutcome::Lose)
+    } else {
+        lossReason_ = lossOnLine(line);
         GameOver();
+    }
 }
 
 void Form1::picLine_DblClick(int line, int index)
@@ -323,7 +359,12 @@ void Form1::Timer1_Timer()
         if (!stillPlaying(game))
             return;
         picMax->show();
-        announce(line8Text(true));
+        // The current line's cells now say when it is the last one.
+        showSelection(false);
+        QString news = line8Text(true);
+        if (onLastLine(state_))
+            news = spokenAsOne(news, lastLineText(state_.nLine));
+        announce(news);
     } else if (tenSecondsLeft(state_)) {
         announce(tenSecondsLeftText());
     }
@@ -349,6 +390,8 @@ void Form1::endGame(const QString& message, bool won)
     if (state_.ending)
         return;
     state_.ending = true;
+    const Ending ending = won ? Ending::Won : lossReason_.value_or(Ending::GaveUp);
+    lossReason_.reset();
     playCue(QStringLiteral("exit.wav"));
     RevealSecret();
     dialogs_.msgBox(this, message, MsgIcon::Information, title());
@@ -357,8 +400,10 @@ void Form1::endGame(const QString& message, bool won)
     // A line completed just before the game was given up is never scored: the board of the
     // game that ended is read back as it stands.
     state_.pendingLine = 0;
+    // The focus lands on the revealed code, whatever the player last used.
     selection_ = afterEnding(state_, selection_);
     showSelection(false);
+    selectionBox(selection_)->setFocus(Qt::OtherFocusReason);
     if (won) {
         // The time of a win is the time the code was found, and it stands still while the
         // hall of fame asks for a name.
@@ -369,4 +414,27 @@ void Form1::endGame(const QString& message, bool won)
     setPlayingControls(false);
     // A loss's clock stops once the board is idle; a win's has stopped before its entry.
     Timer1->stop();
+    // The time as the hall of fame reads it: minutes and seconds, before the line's bracket.
+    const QString time = mnuTime->text().section(u' ', 0, 0);
+    QString notice = spokenAsOne(endingText(ending, state_.scoredLines, time),
+                                 codeText(state_, vColorName));
+    if (!lastLineNews_.isEmpty())
+        notice = spokenAsOne(std::exchange(lastLineNews_, QString()), notice);
+    endingNotice_ = notice;
+    if (!isVisible())
+        tellEnding();
+    else if (isActiveWindow())
+        QTimer::singleShot(kSettleMs, this, &Form1::tellEnding);
+    // Otherwise once the window is active again (changeEvent).
+}
+
+void Form1::tellEnding()
+{
+    if (endingNotice_.isEmpty() || state_.bPlaying)
+        return;
+    QString notice = std::exchange(endingNotice_, QString());
+    // The code cell the focus is on, after the whole code.
+    if (selection_.place == Selection::Place::Code && focusWidget() == selectionBox(selection_))
+        notice = spokenAsOne(notice, codeCellText(state_, vColorName, selection_.cell));
+    announce(notice);
 }

@@ -96,6 +96,9 @@ public:
     // "ทบทวนเกม...", under "เริ่มเล่น" and outside the items above: enabled once a game has
     // ended, until the next one starts.
     QAction* mnuGameReview = nullptr;
+    // "ยอมแพ้" (F4), right under "เริ่มเล่น" and outside the items above: gives up as `cmdHint`
+    // does, enabled while a game runs.
+    QAction* mnuGameGiveUp = nullptr;
     std::array<QAction*, 1> mnuOptionItem{};
     // "หมุดมีรูปทรง", under "มีเสียง" and outside the items above: the red peg a disc, the yellow
     // one a ring. Its check mark is the player's choice, kept in the play folder.
@@ -151,13 +154,19 @@ private:
     void clearCell(PictureBox* cell);
     // Shows the selection as it now stands: its frame once keys are in use and while a game
     // runs, its spoken name, and Tab's way to it; the focus follows it from the place it left.
-    // From the keys, the name of its piece too; `news`, what the key has just done, is read
-    // before the selection's name.
-    void showSelection(bool fromKeys, const QString& news = QString());
+    // From the keys, the name of its piece too. The name is the place's own: news is told apart.
+    void showSelection(bool fromKeys);
     // The picture box a selection stands on.
     PictureBox* selectionBox(const Selection& at) const;
     // Reads a piece of news out to a screen reader, unasked.
     void announce(const QString& news);
+    // Tells news that a move has just made, then, when the focus is on the selection, where it
+    // stands: a screen reader cuts off what it is saying for the latest news, so the news that
+    // follows a focus change says the focus's place again, last.
+    void tell(const QString& news, bool withFocus);
+    // Tells how the game ended and what the code was, once the window is the player's again
+    // after the ending's messages (see changeEvent).
+    void tellEnding();
 
     Dialogs& dialogs_;
     Sound sound_;
@@ -175,12 +184,20 @@ private:
     bool keysUsed_ = false;
     // The selection as last shown: its box carries the spoken name and Tab's way in (none yet).
     std::optional<Selection> shownSelection_;
-    // The piece whose key completed the line waiting to be scored, as its cell reads it
-    // ("แถว 1 ช่อง 4: Pock"), to be read out with the line's result; empty after a drop.
+    // The piece that completed the line waiting to be scored, as its cell reads it
+    // ("แถว 1 ช่อง 4: Pock"), to be read out with the line's result.
     QString lineCompletedBy_;
     // The window's screen is watched once it has one: shaped pegs are drawn for its pixel ratio.
     bool screenWatched_ = false;
     // At the last change of language, for the notice and the selection: the name each was given
     // then, and the name it had before, in the language left.
     std::map<QWidget*, std::pair<QString, QString>> newsShelved_;
+    // A key, not the mouse, is placing a piece: the key tells of it once the selection has moved.
+    bool placingByKey_ = false;
+    // The line scored last, when it ended the game: told with the ending, after its messages.
+    QString lastLineNews_;
+    // Why the game that is ending ended, set by the line that lost it (a give-up otherwise).
+    std::optional<Ending> lossReason_;
+    // How the game ended, waiting to be told until the window is active again; empty when told.
+    QString endingNotice_;
 };

@@ -58,6 +58,8 @@ bool Form1::boardKey(QKeyEvent* event)
     typed.takeBack = plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete);
     typed.move = plain ? moveForKey(key) : std::nullopt;
     typed.clock = plain && key == kClockKey;
+    // F2 reaches the board only while its menu command is off: a game runs.
+    typed.newGame = plain && key == Qt::Key_F2;
     const BoardAction action = boardAction(state_, gamesStarted_ > 0, typed);
     if (action == BoardAction::None)
         return false;
@@ -68,7 +70,24 @@ bool Form1::boardKey(QKeyEvent* event)
     }
     if (state_.bPlaying)
         keysUsed_ = true;
-    // What the key has just done to the line, read before the selection's name.
+    const QWidget* focusBefore = focusWidget();
+    const bool edit = action == BoardAction::Place || action == BoardAction::TakeBack;
+    if (const Refusal refusal = edit || action == BoardAction::Refuse
+            ? keyRefusal(state_, typed, selection_.currentCell)
+            : Refusal::None;
+        refusal != Refusal::None) {
+        // A key that does nothing says why. A refused edit still brings the selection back to
+        // the cell it would have acted on.
+        if (edit) {
+            selection_ = toCurrentLineCell(state_, selection_);
+            showSelection(true);
+            selectionBox(selection_)->setFocus(Qt::OtherFocusReason);
+        }
+        tell(refusalText(state_, vColorName, refusal, typed.slot, selection_.currentCell),
+             focusWidget() != focusBefore);
+        return true;
+    }
+    // What the key has just done to the line, told once the selection has moved.
     QString news;
     if (action == BoardAction::Move) {
         selection_ = moveSelection(state_, selection_, *typed.move);
@@ -79,12 +98,13 @@ bool Form1::boardKey(QKeyEvent* event)
         const int line = state_.nLine;
         int& cell = selection_.currentCell;
         if (action == BoardAction::Place) {
-            if (picLine_DragDrop(line, cell, typed.slot)) {
+            placingByKey_ = true;
+            const bool placed = picLine_DragDrop(line, cell, typed.slot);
+            placingByKey_ = false;
+            // The line's last piece is told with the line's result.
+            if (placed && state_.pendingLine == 0) {
                 news = selectedCellText(state_, vColorName, line, cell);
-                if (state_.pendingLine == 0)
-                    cell = cellAfterPlacing(state_, line, cell);
-                else // the line's last piece is read with the line's result
-                    lineCompletedBy_ = std::exchange(news, QString());
+                cell = cellAfterPlacing(state_, line, cell);
             }
         } else if (const int filled = cellToTakeBack(state_, line, cell); filled >= 0) {
             const int piece = state_.guess(line, filled);
@@ -96,12 +116,10 @@ bool Form1::boardKey(QKeyEvent* event)
         selection_.cell = cell;
     }
     PictureBox* box = selectionBox(selection_);
-    const bool focusStays = focusWidget() == box;
-    showSelection(true, news);
+    showSelection(true);
     box->setFocus(Qt::OtherFocusReason);
-    // A screen reader speaks the focus's name as the focus arrives, not when it changes there.
-    if (focusStays && !news.isEmpty())
-        announce(box->accessibleName());
+    if (!news.isEmpty())
+        tell(news, true);
     return true;
 }
 
@@ -118,7 +136,7 @@ PictureBox* Form1::selectionBox(const Selection& at) const
     return picLines_[at.line - 1][at.cell];
 }
 
-void Form1::showSelection(bool fromKeys, const QString& news)
+void Form1::showSelection(bool fromKeys)
 {
     PictureBox* box = selectionBox(selection_);
     PictureBox* old = shownSelection_ ? selectionBox(*shownSelection_) : nullptr;
@@ -131,8 +149,7 @@ void Form1::showSelection(bool fromKeys, const QString& news)
     box->setSelected(keysUsed_ && state_.bPlaying);
     // Tab reaches the board at its selection, and a click does not move the focus there.
     box->setFocusPolicy(Qt::TabFocus);
-    const QString name = selectionText(state_, vColorName, selection_);
-    setAccessibleNameOnce(box, news.isEmpty() ? name : spokenAsOne(news, name));
+    setAccessibleNameOnce(box, selectionText(state_, vColorName, selection_));
     // A focus left on the place the selection has left would sit where Tab no longer goes.
     if (old && old != box && focusWidget() == old)
         box->setFocus(Qt::OtherFocusReason);
@@ -147,6 +164,18 @@ void Form1::showSelection(bool fromKeys, const QString& news)
 
 void Form1::announce(const QString& news)
 {
+    // Qt 6.4 has no announcement of its own. Orca 43 speaks a notification that starts showing,
+    // at once, and inside a status bar without the word "notification" before it (see the
+    // layout); the notice's name is only ever the latest news, and nothing else keeps it.
     picNotice->setAccessibleName(news);
     picNotice->announce();
+}
+
+void Form1::tell(const QString& news, bool withFocus)
+{
+    const QWidget* box = selectionBox(selection_);
+    if (withFocus && focusWidget() == box)
+        announce(spokenAsOne(news, box->accessibleName()));
+    else
+        announce(news);
 }

@@ -125,9 +125,15 @@ void Form1::buildControls()
     lblTime->setFont(timeFont);
     setTextColour(lblTime, kLightYellow);
 
-    picNotice = new PictureBox(Picture3);
+    // Orca 43 speaks a notification inside a status bar without the word "notification".
+    auto* noticeBar = new PictureBox(Picture3);
+    noticeBar->setObjectName(QStringLiteral("picNoticeBar"));
+    noticeBar->setGeometry(lblTime->geometry());
+    noticeBar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    noticeBar->setAccessibleRole(QAccessible::StatusBar);
+    picNotice = new PictureBox(noticeBar);
     picNotice->setObjectName(QStringLiteral("picNotice"));
-    picNotice->setGeometry(lblTime->geometry());
+    picNotice->setGeometry(noticeBar->rect());
     picNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
     picNotice->setAccessibleRole(QAccessible::Notification);
 
@@ -256,6 +262,12 @@ void Form1::buildMenus()
         mnuGameItem[i]->setObjectName(QStringLiteral("mnuGameItem(%1)").arg(i));
         connect(mnuGameItem[i], &QAction::triggered, this, [this, i] { mnuGameItem_Click(i); });
     }
+    mnuGameGiveUp = new QAction(this);
+    mnuGameGiveUp->setObjectName(QStringLiteral("mnuGameGiveUp"));
+    mnuGameGiveUp->setShortcut(QKeySequence(Qt::Key_F4));
+    mnuGameGiveUp->setEnabled(false);
+    mnuGame->insertAction(mnuGameItem[1], mnuGameGiveUp);
+    connect(mnuGameGiveUp, &QAction::triggered, this, &Form1::cmdHint_Click);
     mnuGameReview = new QAction(this);
     mnuGameReview->setObjectName(QStringLiteral("mnuGameReview"));
     mnuGameReview->setEnabled(false);
@@ -304,6 +316,7 @@ void Form1::retranslateMenus()
 {
     mnuGame->setTitle(tr("เกมส์"));
     mnuGameItem[0]->setText(tr("เริ่มเล่น"));
+    mnuGameGiveUp->setText(giveUpMenuText());
     mnuGameItem[2]->setText(tr("ประวัติคนเก่ง..."));
     mnuGameItem[4]->setText(tr("จบ"));
     mnuGameReview->setText(reviewMenuText());
@@ -417,10 +430,4 @@ void Form1::retranslate()
     newsShelved_ = std::move(shelved);
 }
 
-void Form1::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QMainWindow::changeEvent(event);
-}
 

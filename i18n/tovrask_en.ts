@@ -289,5 +289,54 @@
         <source>หมุดมีรูปทรง</source>
         <translation>Shaped Pegs</translation>
     </message>
+    <message>
+        <source>แถว %1 ช่อง %2 มี %3 อยู่แล้ว</source>
+        <translation>Line %1, cell %2 already holds %3</translation>
+    </message>
+    <message>
+        <source>%1 อยู่ในแถวนี้แล้ว</source>
+        <translation>%1 is already in this line</translation>
+    </message>
+    <message>
+        <source>แถว %1 ยังไม่มีตัวให้เอาคืน</source>
+        <translation>Line %1 has no piece to take back</translation>
+    </message>
+    <message>
+        <source>เกมยังเล่นอยู่ ยอมแพ้ได้ด้วย F4</source>
+        <translation>A game is running; F4 gives up</translation>
+    </message>
+    <message>
+        <source>เกมจบแล้ว กด F2 เพื่อเริ่มเล่นใหม่</source>
+        <translation>The game is over; press F2 to play again</translation>
+    </message>
+    <message numerus="yes">
+        <source>พบรหัสใน %n แถว เวลา %1</source>
+        <translation>
+            <numerusform>Code found in %n line, time %1</numerusform>
+            <numerusform>Code found in %n lines, time %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ยอมแพ้</source>
+        <comment>how the game ended</comment>
+        <translation>You gave up</translation>
+    </message>
+    <message>
+        <source>ใช้ครบ 8 แถว</source>
+        <translation>All 8 lines used</translation>
+    </message>
+    <message>
+        <source>แถว 8 หายไป ใช้ครบ 7 แถว</source>
+        <translation>Line 8 gone, all 7 lines used</translation>
+    </message>
+    <message>
+        <source>แถว %1 เป็นแถวสุดท้าย</source>
+        <translation>Line %1 is the last line</translation>
+    </message>
+    <message>
+        <source>ยอมแพ้</source>
+        <comment>menu item</comment>
+        <translation>Give Up</translation>
+    </message>
 </context>
 </TS>

@@ -49,6 +49,8 @@ struct BoardKey {
     std::optional<SelectionMove> move;
     // The key that reads the clock aloud.
     bool clock = false;
+    // F2 reaching the board: the menu's command took it not, since a game runs.
+    bool newGame = false;
 };
 
 // What a key of the board does.
@@ -59,12 +61,13 @@ enum class BoardAction {
     Move,      // the selection moves
     Place,     // the slot's piece goes into the current line's selected cell
     TakeBack,  // a piece of the current line goes back to its slot
+    Refuse,    // taken, and refused: the player is told why (see keyRefusal)
 };
 
 // While a game runs, its keys edit the current line and move the selection; after a game (once
 // one has been `played`), the arrows read its board back and nothing changes it; while an
 // ending's messages are open the board takes no key at all. The clock key reads the clock at
-// any other time.
+// any other time. A digit or a take-back after the game, and F2 during it, are refused.
 BoardAction boardAction(const GameState& state, bool played, const BoardKey& key);
 
 // The current line's selected cell: where a digit or a take-back acts, wherever the selection
@@ -86,3 +89,31 @@ int cellToTakeBack(const GameState& state, int line, int selected);
 // What the selected place is called for a screen reader: on arrival at a scored line or the
 // code the whole of it, then the cell.
 QString selectionText(const GameState& state, const QStringList& names, const Selection& at);
+
+// Why a key of the board does nothing; None when it acts.
+enum class Refusal {
+    None,
+    CellFilled,        // a digit on a cell that holds a piece
+    PieceInLine,       // a digit whose piece already stands in the line
+    NothingToTakeBack, // Backspace or Delete with no piece left of the selected cell
+    GameRunning,       // F2 while a game runs
+    GameOver,          // a digit or a take-back once the game is over
+};
+
+// What stops the key from acting where it acts (the current line's selected cell for an edit),
+// in a state where boardAction gives Place, TakeBack or Refuse.
+Refusal keyRefusal(const GameState& state, const BoardKey& key, int currentCell);
+
+// How a game ended, as the player is told once its messages are closed.
+enum class Ending { Won, GaveUp, EightLines, LineEightCovered };
+
+// A line scored without a win ended the game: on line 8 all eight lines are used, on line 7 the
+// covered line 8 was lost.
+Ending lossOnLine(int line);
+
+// The current line is the last one the player has: line 8 is covered and line 7 is current.
+bool onLastLine(const GameState& state);
+
+// The cell of a line right above a palette slot, as the board stands over the palette: the
+// cell whose middle is nearest the slot's.
+int cellAboveSlot(int slot);

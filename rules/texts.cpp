@@ -229,3 +229,54 @@ QString pegShapesMenuText()
 {
     return QCoreApplication::translate("Texts", "หมุดมีรูปทรง");
 }
+
+// --- What a key refused, how a game ended, the last line, giving up from the menu ---
+
+QString refusalText(const GameState& state, const QStringList& names, Refusal refusal, int piece,
+                    int cell)
+{
+    switch (refusal) {
+    case Refusal::CellFilled:
+        return QCoreApplication::translate("Texts", "แถว %1 ช่อง %2 มี %3 อยู่แล้ว")
+            .arg(state.nLine)
+            .arg(cell + 1)
+            .arg(pieceName(names, state.guess(state.nLine, cell)));
+    case Refusal::PieceInLine:
+        return QCoreApplication::translate("Texts", "%1 อยู่ในแถวนี้แล้ว").arg(names.value(piece));
+    case Refusal::NothingToTakeBack:
+        return QCoreApplication::translate("Texts", "แถว %1 ยังไม่มีตัวให้เอาคืน").arg(state.nLine);
+    case Refusal::GameRunning:
+        return QCoreApplication::translate("Texts", "เกมยังเล่นอยู่ ยอมแพ้ได้ด้วย F4");
+    case Refusal::GameOver:
+        return QCoreApplication::translate("Texts", "เกมจบแล้ว กด F2 เพื่อเริ่มเล่นใหม่");
+    case Refusal::None:
+        break;
+    }
+    return QString();
+}
+
+QString endingText(Ending ending, int lines, const QString& time)
+{
+    switch (ending) {
+    case Ending::Won:
+        return QCoreApplication::translate("Texts", "พบรหัสใน %n แถว เวลา %1", nullptr, lines)
+            .arg(time);
+    case Ending::GaveUp:
+        return QCoreApplication::translate("Texts", "ยอมแพ้", "how the game ended");
+    case Ending::EightLines:
+        return QCoreApplication::translate("Texts", "ใช้ครบ 8 แถว");
+    case Ending::LineEightCovered:
+        return QCoreApplication::translate("Texts", "แถว 8 หายไป ใช้ครบ 7 แถว");
+    }
+    return QString();
+}
+
+QString lastLineText(int line)
+{
+    return QCoreApplication::translate("Texts", "แถว %1 เป็นแถวสุดท้าย").arg(line);
+}
+
+QString giveUpMenuText()
+{
+    return QCoreApplication::translate("Texts", "ยอมแพ้", "menu item");
+}

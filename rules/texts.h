@@ -6,6 +6,7 @@
 #include "rules/analysis.h"
 #include "rules/gamestate.h"
 #include "rules/rules.h"
+#include "rules/selection.h"
 
 #include <QString>
 #include <QStringList>
@@ -91,3 +92,22 @@ QString optimumText(const GameReview& review);
 
 // The option that tells the pegs apart by shape as well as by colour: "หมุดมีรูปทรง".
 QString pegShapesMenuText();
+
+// --- What a key refused, how a game ended, the last line, giving up from the menu ---
+
+// Why a key of the board did nothing, as the player is told: "Bram อยู่ในแถวนี้แล้ว",
+// "แถว 1 ช่อง 2 มี Joro อยู่แล้ว", ... `piece` is the key's piece; the cell is the current
+// line's selected cell. Empty for Refusal::None.
+QString refusalText(const GameState& state, const QStringList& names, Refusal refusal, int piece,
+                    int cell);
+
+// Why the game ended, told with the revealed code once its messages are closed: "ใช้ครบ 8 แถว",
+// "ยอมแพ้", "แถว 8 หายไป ใช้ครบ 7 แถว", or for a win "พบรหัสใน 3 แถว เวลา 01:23" (`time` as
+// the hall of fame reads it, minutes and seconds).
+QString endingText(Ending ending, int lines, const QString& time);
+
+// "แถว 7 เป็นแถวสุดท้าย": line 8 is covered and this is the player's last line.
+QString lastLineText(int line);
+
+// The menu item that gives up the running game, as the button does: "ยอมแพ้".
+QString giveUpMenuText();

@@ -15,7 +15,8 @@ GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
 # the hall-of-fame fault tests mark files immutable with chattr (e2fsprogs); the hall-of-fame
 # end-to-end test types on a Thai keyboard layout (setxkbmap, and the layout in xkb-data).
 # The keyboard game reads the board as a screen reader does, over the accessibility bus on a
-# private session bus (dbus-x11, at-spi2-core, python3-pyatspi). The package checks run
+# private session bus (dbus-x11, at-spi2-core, python3-pyatspi), and is played under a real
+# screen reader, Orca (orca), with its speech output off. The package checks run
 # Debian's lintian, appstreamcli (appstream) and man (man-db). The Windows layer is built with
 # the mingw-w64 cross compiler and run under Wine (wine64). The Wayland end-to-end test runs
 # the game (qt6-wayland) on a headless compositor (sway), takes screenshots with grim, and
@@ -27,7 +28,7 @@ GAME_PKGS=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgl-dev
 TEST_PKGS=(xvfb xdotool x11-utils openbox imagemagick pulseaudio pulseaudio-utils
            libxcb-damage0-dev dpkg-dev file desktop-file-utils
            clang libclang-rt-14-dev e2fsprogs x11-xkb-utils xkb-data
-           dbus-x11 at-spi2-core python3-pyatspi
+           dbus-x11 at-spi2-core python3-pyatspi orca
            lintian appstream man-db
            g++-mingw-w64-x86-64-posix wine64
            sway grim qt6-wayland libwayland-dev libwayland-bin libxkbcommon-dev pkg-config

@@ -92,7 +92,7 @@ private:
     // Presses Tab and waits for the focus to leave the object named `from`; the tree then.
     AccessibleTree tabFrom(const QString& from);
     // Types a line's four pieces by their digits and reads its result.
-    void typeLine(int line, const Code& code, Answer* answer);
+    void typeLine(int line, const Code& code, Answer* answer, bool ends = false);
     int pieceNamed(const QString& name) const
     {
         return static_cast<int>(pieceNames_.indexOf(name));
@@ -101,7 +101,20 @@ private:
     QString namesOf(const Code& code) const;
     // The line's result as the bus gives it on the line's first peg, once it is scored, and
     // the one notice that told the screen reader, the line's last piece `code` typed first.
-    void readResult(int line, const Code& code, Answer* answer);
+    // A line that ends the game (`ends`) is heard with the ending, once its message is closed;
+    // its news is then left in lastNews_.
+    void readResult(int line, const Code& code, Answer* answer, bool ends = false);
+    // Waits for a notice that starts showing with a text that `match` accepts; its text.
+    QString expectNotice(const std::function<bool(const QString&)>& match, const QString& what,
+                         int timeoutMs = 3000);
+    QString expectNotice(const QString& news, int timeoutMs = 3000)
+    {
+        return expectNotice([&](const QString& n) { return n == news; }, news, timeoutMs);
+    }
+    // A piece placed by its key: the focus on the next empty cell, with that cell's own name,
+    // and the notice of the piece, then that cell.
+    void expectPlaced(int line, int placed, const QString& piece, int next);
+    QString lastNews_;
 
 private slots:
     void initTestCase();
@@ -155,20 +168,47 @@ QString TestE2eKeyboard::namesOf(const Code& code) const
     return names.join(u' ');
 }
 
-void TestE2eKeyboard::readResult(int line, const Code& code, Answer* answer)
+void TestE2eKeyboard::readResult(int line, const Code& code, Answer* answer, bool ends)
 {
     QString result;
     readLineResult(line, answer, &result);
     if (QTest::currentTestFailed())
         return;
     // The screen reader is told when it appears, with the text already in place: the piece that
-    // the last key placed, then the result.
-    const QString news = cellText(line, 3, pieceNames_[code[3]]) + QStringLiteral(". ") + result;
-    const bool heard = bus_->waitForEvent([&](const AccessibleEvent& e) {
-        return e.type == u"object:state-changed:showing" && e.detail == 1
-            && e.role == u"notification" && e.name == news;
-    }, 3000);
-    QVERIFY2(heard, qPrintable(QStringLiteral("no \"showing\" event for \"%1\"").arg(news)));
+    // the last key placed, then the result, then the next line's first cell.
+    lastNews_ = cellText(line, 3, pieceNames_[code[3]]) + QStringLiteral(". ") + result;
+    if (ends || answer->exact == 4)
+        return;
+    expectNotice(lastNews_ + QStringLiteral(". ") + cellText(line + 1, 0, QStringLiteral("ว่าง")));
+}
+
+QString TestE2eKeyboard::expectNotice(const std::function<bool(const QString&)>& match,
+                                      const QString& what, int timeoutMs)
+{
+    QString heard;
+    if (bus_->waitForEvent([&](const AccessibleEvent& e) {
+            const bool is = e.type == u"object:state-changed:showing" && e.detail == 1
+                && e.role == u"notification" && match(e.name);
+            if (is)
+                heard = e.name;
+            return is;
+        }, timeoutMs))
+        return heard;
+    QStringList seen;
+    for (const AccessibleEvent& e : bus_->events())
+        seen << e.role + u' ' + e.name;
+    QTest::qFail(qPrintable(QStringLiteral("no notice \"%1\"; heard:\n").arg(what)
+                            + seen.join(u'\n')),
+                 __FILE__, __LINE__);
+    return QString();
+}
+
+void TestE2eKeyboard::expectPlaced(int line, int placed, const QString& piece, int next)
+{
+    expectFocus(line, next, cellText(line, next, QStringLiteral("ว่าง")));
+    if (QTest::currentTestFailed())
+        return;
+    expectNotice(afterPlacing(line, placed, piece, next));
 }
 
 void TestE2eKeyboard::keyboardWinReadAloud()
@@ -212,7 +252,7 @@ void TestE2eKeyboard::keyboardWinReadAloud()
                 QCOMPARE(frameOn(framed, 1, 0), 0);
                 QCOMPARE(matchPiece(framed.block(layout::cell(1, 0)), palette_), guess[0]);
                 // The focus reads the piece where it went, then the cell it has moved on to.
-                expectFocus(1, 1, afterPlacing(1, 0, pieceNames_[guess[0]], 1));
+                expectPlaced(1, 0, pieceNames_[guess[0]], 1);
                 if (QTest::currentTestFailed())
                     return;
             }
@@ -295,11 +335,22 @@ void TestE2eKeyboard::keyboardWinReadAloud()
     }, 3000);
     QVERIFY2(after.withRole(QStringLiteral("alert")).isEmpty(),
              "the win message is still on the bus");
+    // Once the message is closed: the winning line's last piece and result, then the win with
+    // its lines and time, then the code.
+    const QString winNotice = expectNotice([&](const QString& n) {
+        return n.startsWith(lastNews_ + QStringLiteral(". พบรหัสใน %1 แถว เวลา ")
+                                           .arg(lines.size()));
+    }, lastNews_ + QStringLiteral(". พบรหัสใน..."), 5000);
+    if (QTest::currentTestFailed())
+        return;
 
-    // The revealed code is the winning line, and every result read agrees with it.
+    // The revealed code is the winning line, and every result read agrees with it; the code's
+    // cell that has the focus reads the whole code, then itself.
     Code secret{};
     for (int s = 0; s < 4; ++s) {
-        const QString name = nameAt(after, layout::cell(9, s), QStringLiteral("image"));
+        QString name = nameAt(after, layout::cell(9, s), QStringLiteral("image"));
+        if (name.startsWith(u"รหัสลับ"))
+            name = name.section(QStringLiteral(": "), -1);
         secret[s] = pieceNamed(name);
         QVERIFY2(secret[s] >= 0,
                  qPrintable(QStringLiteral("secret cell %1 reads \"%2\"").arg(s).arg(name)));
@@ -307,6 +358,10 @@ void TestE2eKeyboard::keyboardWinReadAloud()
     QVERIFY2(secret == guess,
              qPrintable(QStringLiteral("the secret reads %1, the winning line was %2")
                             .arg(namesOf(secret), namesOf(guess))));
+    QVERIFY2(winNotice.contains(QStringLiteral("รหัสลับ: ") + QStringList{pieceNames_[secret[0]],
+                 pieceNames_[secret[1]], pieceNames_[secret[2]], pieceNames_[secret[3]]}
+                 .join(QStringLiteral(", "))),
+             qPrintable(winNotice));
     for (const auto& [code, answer] : lines)
         QVERIFY2(scoreGuess(code, secret) == answer,
                  qPrintable(QStringLiteral("the bus said %1 red, %2 in all for %3 against %4")
@@ -369,7 +424,7 @@ void TestE2eKeyboard::thaiLayoutTopRow()
         for (int slot : pieces)
             game_->key(kThaiTopRow[slot]);
         const int next = static_cast<int>(pieces.size());
-        expectFocus(1, next, afterPlacing(1, next - 1, pieceNames_[pieces.last()], next));
+        expectPlaced(1, next - 1, pieceNames_[pieces.last()], next);
         if (QTest::currentTestFailed())
             return;
         const AccessibleTree tree = bus_->tree(kApp);
@@ -382,8 +437,11 @@ void TestE2eKeyboard::thaiLayoutTopRow()
         for (int i = 0; i < next; ++i)
             game_->key(QStringLiteral("BackSpace"));
         // The last take-back reads the piece that went back, then the cell it left empty.
-        expectFocus(1, 0, QStringLiteral("เอาคืน: ") + pieceNames_[pieces.first()]
-                              + QStringLiteral(". ") + cellText(1, 0, QStringLiteral("ว่าง")));
+        expectFocus(1, 0, cellText(1, 0, QStringLiteral("ว่าง")));
+        if (QTest::currentTestFailed())
+            return;
+        expectNotice(QStringLiteral("เอาคืน: ") + pieceNames_[pieces.first()] + QStringLiteral(". ")
+                     + cellText(1, 0, QStringLiteral("ว่าง")));
         if (QTest::currentTestFailed())
             return;
     }
@@ -392,7 +450,7 @@ void TestE2eKeyboard::thaiLayoutTopRow()
                   &ok);
     QVERIFY2(ok, "setxkbmap could not load the English layout again");
     game_->key(QStringLiteral("8"));
-    expectFocus(1, 1, afterPlacing(1, 0, pieceNames_[7], 1));
+    expectPlaced(1, 0, pieceNames_[7], 1);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(1, 0), QStringLiteral("image")),
@@ -408,11 +466,11 @@ AccessibleTree TestE2eKeyboard::tabFrom(const QString& from)
     }, 3000);
 }
 
-void TestE2eKeyboard::typeLine(int line, const Code& code, Answer* answer)
+void TestE2eKeyboard::typeLine(int line, const Code& code, Answer* answer, bool ends)
 {
     for (int piece : code)
         game_->key(QString::number(piece + 1));
-    readResult(line, code, answer);
+    readResult(line, code, answer, ends);
 }
 
 void TestE2eKeyboard::boardReadBackByKeys()
@@ -420,8 +478,8 @@ void TestE2eKeyboard::boardReadBackByKeys()
     // Three lines by keys, then the arrows read them back: Down reads each earlier line whole
     // with its result, Up comes back to the current line, the palette below line 1 reads each
     // slot, a digit there places its piece, F3 reads the clock. The frame follows onto a scored
-    // line and the palette. After giving up, the arrows read the board and the revealed code,
-    // and Tab reaches only what the player sees.
+    // line and the palette. Giving up puts the focus on the revealed code and tells it; the
+    // arrows read the board and the code, and Tab reaches only what the player sees.
     game_->key(QStringLiteral("F2"));
     expectFocus(1, 0, cellText(1, 0, QStringLiteral("ว่าง")));
     if (QTest::currentTestFailed())
@@ -501,7 +559,7 @@ void TestE2eKeyboard::boardReadBackByKeys()
     game_->key(QStringLiteral("Right"));
     expectFocusAt(layout::slot(2), QStringLiteral("ตัวละคร 3: ") + pieceNames_[2]);
     game_->key(QStringLiteral("3"));
-    expectFocus(4, 1, afterPlacing(4, 0, pieceNames_[2], 1));
+    expectPlaced(4, 0, pieceNames_[2], 1);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(4, 0), QStringLiteral("image")),
@@ -539,20 +597,31 @@ void TestE2eKeyboard::boardReadBackByKeys()
     if (QTest::currentTestFailed())
         return;
 
-    // After the game: Up reads line 2, line 3 and the revealed code, whole, read-only.
-    game_->key(QStringLiteral("Up"));
+    // After the game the focus is on the revealed code, over the cell it stood on, and one
+    // notice says the game was given up and what the code was.
+    expectNotice([](const QString& n) { return n.startsWith(u"ยอมแพ้. รหัสลับ: "); },
+                 QStringLiteral("ยอมแพ้. รหัสลับ: ..."), 5000);
+    if (QTest::currentTestFailed())
+        return;
+    const QRegularExpression codeForm(
+        QStringLiteral("^รหัสลับ: (\\S+), (\\S+), (\\S+), (\\S+)\\. รหัสลับ ช่อง 2: (\\S+)$"));
+    auto codeFocused = [&](const AccessibleTree& t) {
+        const AccessibleNode* f = t.focused();
+        return f && codeForm.match(f->name).hasMatch();
+    };
+    QVERIFY2(codeFocused(bus_->waitForTree(kApp, codeFocused, 5000)),
+             "the focus is not on the revealed code");
+    // Down reads line 3 and line 2, whole, read-only; Up comes back to the code.
+    game_->key(QStringLiteral("Down"));
+    expectFocus(3, 1, arriving(3, 1));
+    game_->key(QStringLiteral("Down"));
     expectFocus(2, 1, arriving(2, 1));
     game_->key(QStringLiteral("Up"));
     expectFocus(3, 1, arriving(3, 1));
     if (QTest::currentTestFailed())
         return;
     game_->key(QStringLiteral("Up"));
-    const QRegularExpression codeForm(
-        QStringLiteral("^รหัสลับ: (\\S+), (\\S+), (\\S+), (\\S+)\\. รหัสลับ ช่อง 2: (\\S+)$"));
-    const AccessibleTree onCode = bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
-        const AccessibleNode* f = t.focused();
-        return f && codeForm.match(f->name).hasMatch();
-    }, 5000);
+    const AccessibleTree onCode = bus_->waitForTree(kApp, codeFocused, 5000);
     const AccessibleNode* focused = onCode.focused();
     QVERIFY2(focused && codeForm.match(focused->name).hasMatch(),
              qPrintable(focused ? focused->name : QStringLiteral("no focus")));
@@ -634,7 +703,8 @@ void TestE2eKeyboard::lateLine7LeavesOnlyWhatIsSeen()
     expectNews(QStringLiteral("เหลือ 10 วินาที"), 40000);
     if (QTest::currentTestFailed())
         return;
-    expectNews(QStringLiteral("แถว 8 หายไป"), 12000);
+    // Line 8 goes while line 7 is played: line 7 is now the last.
+    expectNews(QStringLiteral("แถว 8 หายไป. แถว 7 เป็นแถวสุดท้าย"), 12000);
     if (QTest::currentTestFailed())
         return;
     const Shot covered = waitForScreen(QStringLiteral("line-8-covered"), [](const Shot& s) {
@@ -643,16 +713,28 @@ void TestE2eKeyboard::lateLine7LeavesOnlyWhatIsSeen()
     QVERIFY2(isBlack(covered.block(layout::cell(8, 0))), "line 8 is not covered");
 
     Answer late;
-    typeLine(7, others[5], &late);
+    typeLine(7, others[5], &late, true);
     if (QTest::currentTestFailed())
         return;
     closeEndingByReturn(QStringLiteral("loss"));
     if (QTest::currentTestFailed())
         return;
-    const QString onLine7 = cellText(7, 3, pieceNames_[others[5][3]]);
-    expectFocus(7, 3, onLine7);
+    // Why it ended, after line 7's result, and the code; the focus is on the code.
+    expectNotice([&](const QString& n) {
+        return n.startsWith(lastNews_ + QStringLiteral(". แถว 8 หายไป ใช้ครบ 7 แถว. รหัสลับ: "));
+    }, lastNews_ + QStringLiteral(". แถว 8 หายไป ใช้ครบ 7 แถว..."), 5000);
     if (QTest::currentTestFailed())
         return;
+    const QRect codeCell = layout::cell(9, 3).translated(game_->central());
+    const AccessibleTree onCodeTree = bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
+        const AccessibleNode* f = t.focused();
+        return f && f->extents == codeCell;
+    }, 5000);
+    const AccessibleNode* onCodeNode = onCodeTree.focused();
+    QVERIFY2(onCodeNode && onCodeNode->extents == codeCell
+                 && onCodeNode->name.startsWith(u"รหัสลับ: "),
+             qPrintable(onCodeTree.dump()));
+    const QString onLine7 = onCodeNode->name;
     QStringList reached;
     for (int step = 0; step < 4; ++step) {
         const AccessibleTree t = tabFrom(reached.isEmpty() ? onLine7 : reached.last());

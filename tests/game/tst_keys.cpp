@@ -332,8 +332,8 @@ void TstKeys::selectedCellIsReadAloud()
     QCOMPARE(f.form.picLine(1)[0]->accessibleName(), QStringLiteral("แถว 1 ช่อง 1: ว่าง"));
     type(f, QStringLiteral("3"));
     QCOMPARE(f.form.picLine(1)[0]->accessibleName(), QStringLiteral("Quenna"));
-    QCOMPARE(f.form.picLine(1)[1]->accessibleName(),
-             QStringLiteral("แถว 1 ช่อง 1: Quenna. แถว 1 ช่อง 2: ว่าง"));
+    // Only the cell itself: what the key did is news, told once, and not kept here.
+    QCOMPARE(f.form.picLine(1)[1]->accessibleName(), QStringLiteral("แถว 1 ช่อง 2: ว่าง"));
     type(f, QStringLiteral("L"));
     QCOMPARE(f.form.picLine(1)[0]->accessibleName(), QStringLiteral("แถว 1 ช่อง 1: Quenna"));
     QCOMPARE(f.form.picLine(1)[1]->accessibleName(), QString());

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,14 +19,14 @@ namespace {
 using Fixture = FormFixture;
 
 // One key as the player types it, to the widget that has the keyboard focus: U D L R for the
-// arrows, BS, DEL, F3, or a digit.
+// arrows, BS, DEL, F2, F3, or a digit.
 void type(Fixture& f, const QString& key)
 {
     static const QHash<QString, Qt::Key> named{
         {QStringLiteral("U"), Qt::Key_Up},           {QStringLiteral("D"), Qt::Key_Down},
         {QStringLiteral("L"), Qt::Key_Left},         {QStringLiteral("R"), Qt::Key_Right},
         {QStringLiteral("BS"), Qt::Key_Backspace},   {QStringLiteral("DEL"), Qt::Key_Delete},
-        {QStringLiteral("F3"), Qt::Key_F3}};
+        {QStringLiteral("F3"), Qt::Key_F3},          {QStringLiteral("F2"), Qt::Key_F2}};
     QWidget* target = f.form.focusWidget() ? f.form.focusWidget() : &f.form;
     QTest::keyClick(target, named.value(key, Qt::Key(Qt::Key_0 + key.toInt())));
 }
@@ -155,8 +156,14 @@ void TstReadback::moves_data()
         << false << "D D D D R R R R R R R R R" << "palette 7" << "ตัวละคร 8: ";
     QTest::newRow("nothing below the palette") << false << "D D D D D" << "palette 0"
                                                << "ตัวละคร 1: ";
-    QTest::newRow("Up from the palette to line 1, its cell kept")
-        << false << "R D D D D R U" << "line 1 cell 1" << "แถว 1: ";
+    QTest::newRow("Up from the palette to the cell above the slot, not the cell left")
+        << false << "R R D D D D R U" << "line 1 cell 0" << "แถว 1: ";
+    QTest::newRow("Up from slot 3 to cell 2") << false << "D D D D R R U" << "line 1 cell 1"
+                                              << "แถว 1: ";
+    QTest::newRow("Up from slot 5 to cell 3") << false << "D D D D R R R R U" << "line 1 cell 2"
+                                              << "แถว 1: ";
+    QTest::newRow("Up from slot 6 to cell 4") << false << "D D D D R R R R R U"
+                                              << "line 1 cell 3" << "แถว 1: ";
     QTest::newRow("no code while the game runs") << false << "D U U U" << "line 4 cell 0"
                                                  << "แถว 4 ช่อง 1: ";
     QTest::newRow("after the game: on the code") << true << "" << "code 2" << "รหัสลับ: ";
@@ -170,6 +177,8 @@ void TstReadback::moves_data()
                                                           << "รหัสลับ: ";
     QTest::newRow("after the game: the palette")
         << true << "D D D D R" << "palette 1" << "ตัวละคร 2: ";
+    QTest::newRow("after the game: Up from the palette")
+        << true << "D D D D R R R R R R R U" << "line 1 cell 3" << "แถว 1: ";
 }
 
 void TstReadback::moves()
@@ -243,53 +252,58 @@ void TstReadback::editsAreHeard_data()
     QTest::addColumn<QString>("name");     // the focus's name after the last key
     QTest::addColumn<QStringList>("heard"); // the focus's name if the last key moved it, then each notice
     const QString empty2 = QStringLiteral("แถว 2 ช่อง 1: ว่าง");
+    auto cell = [](int n) { return QStringLiteral("แถว 1 ช่อง %1: ว่าง").arg(n); };
     QTest::newRow("a digit in the first cell")
-        << "1" << "แถว 1 ช่อง 1: Bram. แถว 1 ช่อง 2: ว่าง"
-        << QStringList{"แถว 1 ช่อง 1: Bram. แถว 1 ช่อง 2: ว่าง"};
-    QTest::newRow("the next digit") << "1 2" << "แถว 1 ช่อง 2: Joro. แถว 1 ช่อง 3: ว่าง"
-                                    << QStringList{"แถว 1 ช่อง 2: Joro. แถว 1 ช่อง 3: ว่าง"};
+        << "1" << cell(2) << QStringList{cell(2), "แถว 1 ช่อง 1: Bram. " + cell(2)};
+    QTest::newRow("the next digit")
+        << "1 2" << cell(3) << QStringList{cell(3), "แถว 1 ช่อง 2: Joro. " + cell(3)};
     QTest::newRow("a wrap-round to the leftmost cell")
-        << "R R R 1" << "แถว 1 ช่อง 4: Bram. แถว 1 ช่อง 1: ว่าง"
-        << QStringList{"แถว 1 ช่อง 4: Bram. แถว 1 ช่อง 1: ว่าง"};
+        << "R R R 1" << cell(1) << QStringList{cell(1), "แถว 1 ช่อง 4: Bram. " + cell(1)};
     QTest::newRow("a wrap-round over a filled cell")
-        << "1 R R 2" << "แถว 1 ช่อง 4: Joro. แถว 1 ช่อง 2: ว่าง"
-        << QStringList{"แถว 1 ช่อง 4: Joro. แถว 1 ช่อง 2: ว่าง"};
+        << "1 R R 2" << cell(2) << QStringList{cell(2), "แถว 1 ช่อง 4: Joro. " + cell(2)};
     QTest::newRow("a digit typed on the palette")
-        << "D 3" << "แถว 1 ช่อง 1: Quenna. แถว 1 ช่อง 2: ว่าง"
-        << QStringList{"แถว 1 ช่อง 1: Quenna. แถว 1 ช่อง 2: ว่าง"};
-    QTest::newRow("a refused digit says nothing") << "1 L 2" << "แถว 1 ช่อง 1: Bram" << QStringList{};
-    QTest::newRow("the fourth piece, with the line's result")
+        << "D 3" << cell(2) << QStringList{cell(2), "แถว 1 ช่อง 1: Quenna. " + cell(2)};
+    QTest::newRow("a digit on a filled cell")
+        << "1 L 2" << "แถว 1 ช่อง 1: Bram" << QStringList{"แถว 1 ช่อง 1 มี Bram อยู่แล้ว"};
+    QTest::newRow("a piece already in the line")
+        << "1 1" << cell(2) << QStringList{"Bram อยู่ในแถวนี้แล้ว"};
+    QTest::newRow("a refused digit on the palette, back on the line")
+        << "1 D 1" << cell(2) << QStringList{cell(2), "Bram อยู่ในแถวนี้แล้ว. " + cell(2)};
+    QTest::newRow("F2 while the game runs")
+        << "1 F2" << cell(2) << QStringList{"เกมยังเล่นอยู่ ยอมแพ้ได้ด้วย F4"};
+    QTest::newRow("the fourth piece, its result, then the next line")
         << "1 2 3 4" << empty2
-        << QStringList{empty2, "แถว 1 ช่อง 4: Orlis. แถว 1: แดง 0 เหลือง 0"};
+        << QStringList{empty2, "แถว 1 ช่อง 4: Orlis. แถว 1: แดง 0 เหลือง 0. " + empty2};
     QTest::newRow("the fourth piece in a wrap-round")
         << "R 2 3 4 1" << empty2
-        << QStringList{empty2, "แถว 1 ช่อง 1: Bram. แถว 1: แดง 0 เหลือง 0"};
+        << QStringList{empty2, "แถว 1 ช่อง 1: Bram. แถว 1: แดง 0 เหลือง 0. " + empty2};
     QTest::newRow("the fourth piece that brings line 8 back")
         << "tick46 1 2 3 4 5 6 7 8" << "แถว 3 ช่อง 1: ว่าง"
         << QStringList{"แถว 3 ช่อง 1: ว่าง",
-                       "แถว 2 ช่อง 4: Pock. แถว 2: แดง 2 เหลือง 2. แถว 8 กลับมาแล้ว"};
-    QTest::newRow("a fourth piece dropped after digits: the result alone")
-        << "1 2 3 drop:3:3" << empty2 << QStringList{empty2, "แถว 1: แดง 0 เหลือง 0"};
-    QTest::newRow("a drop after a digit leaves the cell's own name")
-        << "1 drop:2:4" << "แถว 1 ช่อง 2: ว่าง" << QStringList{};
+                       "แถว 2 ช่อง 4: Pock. แถว 2: แดง 2 เหลือง 2. แถว 8 กลับมาแล้ว. "
+                       "แถว 3 ช่อง 1: ว่าง"};
+    QTest::newRow("a fourth piece dropped after digits")
+        << "1 2 3 drop:3:3" << empty2
+        << QStringList{empty2, "แถว 1 ช่อง 4: Orlis. แถว 1: แดง 0 เหลือง 0. " + empty2};
+    QTest::newRow("a drop is heard as a digit is, the focus left alone")
+        << "1 drop:2:4" << cell(2) << QStringList{"แถว 1 ช่อง 3: Mivette"};
+    QTest::newRow("a refused drop says nothing") << "1 drop:0:5" << cell(2) << QStringList{};
     QTest::newRow("Backspace on a filled cell, where the focus stays")
-        << "1 L BS" << "เอาคืน: Bram. แถว 1 ช่อง 1: ว่าง"
-        << QStringList{"เอาคืน: Bram. แถว 1 ช่อง 1: ว่าง"};
+        << "1 L BS" << cell(1) << QStringList{"เอาคืน: Bram. " + cell(1)};
     QTest::newRow("Backspace on an empty cell, onto the piece on its left")
-        << "1 2 BS" << "เอาคืน: Joro. แถว 1 ช่อง 2: ว่าง"
-        << QStringList{"เอาคืน: Joro. แถว 1 ช่อง 2: ว่าง"};
+        << "1 2 BS" << cell(2) << QStringList{cell(2), "เอาคืน: Joro. " + cell(2)};
     QTest::newRow("Delete typed on the palette")
-        << "1 D DEL" << "เอาคืน: Bram. แถว 1 ช่อง 1: ว่าง"
-        << QStringList{"เอาคืน: Bram. แถว 1 ช่อง 1: ว่าง"};
-    QTest::newRow("Backspace with nothing to take back") << "BS" << "แถว 1 ช่อง 1: ว่าง"
-                                                          << QStringList{};
+        << "1 D DEL" << cell(1) << QStringList{cell(1), "เอาคืน: Bram. " + cell(1)};
+    QTest::newRow("Backspace with nothing to take back")
+        << "BS" << cell(1) << QStringList{"แถว 1 ยังไม่มีตัวให้เอาคืน"};
 }
 
 void TstReadback::editsAreHeard()
 {
-    // What a key has just done to the current line is heard with the cell the selection is left
-    // on, as one text: the focus's new name, or a notice where the focus stays. The fourth piece
-    // goes with the line's result in the one notice that ends the line, after the focus has moved.
+    // Each key and each drop is heard once, in the order a player follows it: a notice of what it
+    // did or why it did nothing, which, when the key moved the focus, ends with the focus's place
+    // (a screen reader cuts the focus off for it). The focus's own name is only its place. The
+    // fourth piece goes with the line's result, then the next line's cell.
     QFETCH(QString, keys);
     Fixture f;
     f.form.mnuOptionItem_Click(0);
@@ -305,7 +319,7 @@ void TstReadback::editsAreHeard()
                 f.form.Timer1_Timer();
         } else if (key.startsWith(u"drop:")) {
             const QStringList at = key.split(u':');
-            QVERIFY(f.form.picLine_DragDrop(f.form.state().nLine, at[1].toInt(), at[2].toInt()));
+            f.form.picLine_DragDrop(f.form.state().nLine, at[1].toInt(), at[2].toInt());
         } else {
             type(f, key);
         }
@@ -395,16 +409,17 @@ void TstReadback::texts()
 
 void TstReadback::selectedSlotThroughAnEnding()
 {
-    // A game given up while the selection reads the palette: the slot keeps the focus and its
-    // spoken name when the palette is filled again.
+    // A game given up while the selection reads the palette: the focus lands on the code, over
+    // the slot, and the slot goes back to its piece's name when the palette is filled again.
     Fixture f;
     threeScoredLines(f);
-    typeAll(f, QStringLiteral("D D D D R"));
+    typeAll(f, QStringLiteral("D D D D R R R R R"));
     f.form.cmdHint_Click();
-    QCOMPARE(where(f.form.selection()), QStringLiteral("palette 1"));
-    QCOMPARE(f.form.focusWidget(), f.form.picColor[1]);
-    QCOMPARE(f.form.picColor[1]->accessibleName(), QStringLiteral("ตัวละคร 2: Joro"));
-    QCOMPARE(f.form.picColor[2]->accessibleName(), QStringLiteral("Quenna"));
+    QCOMPARE(where(f.form.selection()), QStringLiteral("code 3"));
+    QCOMPARE(f.form.focusWidget(), f.form.picLine(9)[3]);
+    QVERIFY2(f.form.picLine(9)[3]->accessibleName().startsWith(u"รหัสลับ: "),
+             qPrintable(f.form.picLine(9)[3]->accessibleName()));
+    QCOMPARE(f.form.picColor[5]->accessibleName(), QStringLiteral("Vai-Sen"));
 }
 
 void TstReadback::readsBackAfterGivingUpALineNotYetScored()
@@ -452,8 +467,9 @@ void TstReadback::clockKeyReadsTheClockAsShown()
     QCOMPARE(f.form.picNotice->accessibleRole(), QAccessible::Notification);
     QCOMPARE(f.form.selection().line, 3); // the key moves nothing
     f.form.cmdHint_Click();
+    QCOMPARE(told.size(), 2); // how the game ended
     type(f, QStringLiteral("F3"));
-    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.size(), 3);
     QCOMPARE(f.form.picNotice->accessibleName(), QStringLiteral("เวลา 00:07 แถวนี้ 00:07"));
 }
 
@@ -466,8 +482,12 @@ void TstReadback::clockNewsOncePerLine()
     f.form.mnuOptionItem_Click(0);
     f.form.cmdStart_Click();
     QStringList news;
-    connect(f.form.picNotice, &PictureBox::announced, this,
-            [&] { news << f.form.picNotice->accessibleName(); });
+    // The clocks' news, and the lines' results; not each piece dropped.
+    const QRegularExpression piece(QStringLiteral("^แถว \\d ช่อง \\d: [^.]*$"));
+    connect(f.form.picNotice, &PictureBox::announced, this, [&] {
+        if (!piece.match(f.form.picNotice->accessibleName()).hasMatch())
+            news << f.form.picNotice->accessibleName();
+    });
     QSignalSpy results(f.form.imgAns(2)[0], &PictureBox::announced);
     const auto wrong = missingPieces(f.form.state());
     auto tick = [&](int n) {
@@ -490,11 +510,14 @@ void TstReadback::clockNewsOncePerLine()
     QCOMPARE(news, QStringList({"เหลือ 10 วินาที", "แถว 8 หายไป"}));
     tick(30);
     play(); // late: line 8 stays covered
-    QCOMPARE(news.size(), 2);
+    QCOMPARE(news.size(), 3);
+    QVERIFY2(!news[2].contains(u"แถว 8"), qPrintable(news[2]));
     tick(40);
     play(); // in time: line 8 is back
-    QCOMPARE(news, QStringList({"เหลือ 10 วินาที", "แถว 8 หายไป", "เหลือ 10 วินาที",
-                                "แถว 2: แดง 0 เหลือง 0. แถว 8 กลับมาแล้ว"}));
+    QCOMPARE(news.mid(3), QStringList({"เหลือ 10 วินาที",
+                                       "แถว 2 ช่อง 4: " + f.form.pieceNames()[wrong[3]]
+                                           + ". แถว 2: แดง 0 เหลือง 0. แถว 8 กลับมาแล้ว. "
+                                             "แถว 3 ช่อง 1: ว่าง"}));
     QCOMPARE(results.size(), 0); // read once, with the news, not cut off by it
     QCOMPARE(f.form.imgAns(2)[0]->accessibleName(), QStringLiteral("แถว 2: แดง 0 เหลือง 0"));
     for (int line = 3; line <= 7; ++line)
