@@ -190,10 +190,15 @@ void TestE2eReview::reviewAfterAKeyboardGame()
                            .arg(p.answer.exact)
                            .arg(p.answer.common - p.answer.exact)
                            .arg(possible.size());
+        // Heard, a line that could no longer be the code says so in words, and does not go on to
+        // praise it: it was as good, but.
         if (ruledOut)
-            text += QStringLiteral(", ตัดไปแล้ว");
+            text += QStringLiteral(", เป็นรหัสไม่ได้แล้ว");
         text += QStringLiteral(", ดีที่สุดไม่เกิน %1 รหัส").arg(best.worst);
-        text += asGood ? QStringLiteral(", เก่ง") : QStringLiteral(", ควรลอง ") + names(best.guess);
+        if (asGood)
+            text += ruledOut ? QStringLiteral(", แต่ดีเท่าที่ควรลอง") : QStringLiteral(", เก่ง");
+        else
+            text += QStringLiteral(", ควรลอง ") + names(best.guess);
         expected << text;
         // Line 1 is as good as any; line 2 repeats it, which the best guess never does.
         if (n == 0)

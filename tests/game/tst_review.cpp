@@ -269,7 +269,7 @@ void TstReview::rowsOfTheGameThatEndedLast()
     const QStringList texts{
         "แถว 1: Bram, Joro, Quenna, Orlis; แดง 0 เหลือง 2, เหลือ 504 รหัส, ดีที่สุดไม่เกิน 504 รหัส, "
         "เก่ง",
-        "แถว 2: Bram, Joro, Quenna, Mivette; แดง 0 เหลือง 2, เหลือ 216 รหัส, ตัดไปแล้ว, "
+        "แถว 2: Bram, Joro, Quenna, Mivette; แดง 0 เหลือง 2, เหลือ 216 รหัส, เป็นรหัสไม่ได้แล้ว, "
         "ดีที่สุดไม่เกิน 126 รหัส, ควรลอง Joro, Bram, Orlis, Mivette",
         "แถว 3: Hestral, Bram, Pock, Quenna; แดง 1 เหลือง 2, เหลือ 21 รหัส, ดีที่สุดไม่เกิน 40 รหัส, "
         "ควรลอง Joro, Bram, Vai-Sen, Quenna",
@@ -354,7 +354,7 @@ void TstReview::bestGuessOfEachRow_data()
         << "แถว 1: Bram, Joro, Quenna, Orlis; แดง 0 เหลือง 2, เหลือ 504 รหัส, "
            "ดีที่สุดไม่เกิน 504 รหัส, เก่ง";
     QTest::newRow("a guess already ruled out") << found << 2 << Line{1, 0, 3, 4}
-        << "แถว 2: Bram, Joro, Quenna, Mivette; แดง 0 เหลือง 2, เหลือ 216 รหัส, ตัดไปแล้ว, "
+        << "แถว 2: Bram, Joro, Quenna, Mivette; แดง 0 เหลือง 2, เหลือ 216 รหัส, เป็นรหัสไม่ได้แล้ว, "
            "ดีที่สุดไม่เกิน 126 รหัส, ควรลอง Joro, Bram, Orlis, Mivette";
     QTest::newRow("a possible guess, not the best") << found << 3 << Line{1, 0, 5, 2}
         << "แถว 3: Hestral, Bram, Pock, Quenna; แดง 1 เหลือง 2, เหลือ 21 รหัส, "
@@ -367,8 +367,15 @@ void TstReview::bestGuessOfEachRow_data()
            "ดีที่สุดไม่เกิน 1 รหัส, ควรลอง Quenna, Hestral, Bram, Joro";
     // Any guess leaves one code then, but only the code itself wins.
     QTest::newRow("one code left, another played") << late << 5 << kSecret
-        << "แถว 5: Hestral, Pock, Joro, Bram; แดง 2 เหลือง 2, เหลือ 1 รหัส, ตัดไปแล้ว, "
+        << "แถว 5: Hestral, Pock, Joro, Bram; แดง 2 เหลือง 2, เหลือ 1 รหัส, เป็นรหัสไม่ได้แล้ว, "
            "ดีที่สุดไม่เกิน 1 รหัส, ควรลอง Hestral, Pock, Bram, Joro";
+    // A line that could not win may still narrow the codes as well as the best guess, when the
+    // best guess could not win either: the row says both without contradicting itself, though it
+    // shows the mark and "เก่ง".
+    QTest::newRow("ruled out, yet as good") << Lines{{3, 6, 7, 0}, {0, 2, 7, 6}, {6, 4, 5, 7}, kSecret}
+        << 3 << asGood
+        << "แถว 3: Hestral, Mivette, Vai-Sen, Pock; แดง 1 เหลือง 1, เหลือ 5 รหัส, เป็นรหัสไม่ได้แล้ว, "
+           "ดีที่สุดไม่เกิน 5 รหัส, แต่ดีเท่าที่ควรลอง";
     QTest::newRow("one code left and played") << late << 6 << asGood
         << "แถว 6: Hestral, Pock, Bram, Joro; แดง 4 เหลือง 0, เหลือ 1 รหัส, "
            "ดีที่สุดไม่เกิน 1 รหัส, เก่ง";
