@@ -320,6 +320,20 @@ void TstReview::rowsOfTheGameThatEndedLast()
         QCOMPARE(w.lblLinesUsed->text(), QStringLiteral("ใช้ไป 4 แถว พบรหัส"));
         QCOMPARE(w.lblReference->text(),
                  QStringLiteral("วิธีอ้างอิงใช้เฉลี่ย 4.79 แถว มากที่สุด 6 แถว"));
+        // The summary reads its three lines as one text, as a row reads, Tab's stop after the
+        // rows; it lies over them.
+        QAccessibleInterface* summary = QAccessible::queryAccessibleInterface(w.summary);
+        QVERIFY(summary);
+        QCOMPARE(summary->role(), QAccessible::ListItem);
+        QCOMPARE(summary->text(QAccessible::Name),
+                 QStringLiteral("ใช้ไป 4 แถว พบรหัส. วิธีอ้างอิงใช้เฉลี่ย 4.79 แถว มากที่สุด 6 แถว. ")
+                     + w.lblOptimum->text());
+        QVERIFY(summary->state().focusable);
+        QCOMPARE(summary->childCount(), 0);
+        for (const QLabel* line : {w.lblLinesUsed, w.lblReference, w.lblOptimum})
+            QVERIFY(w.summary->geometry().contains(line->geometry()));
+        QVERIFY(!w.summary->geometry().intersects(w.cmdClose->geometry()));
+        QVERIFY(!w.summary->geometry().intersects(w.Frame1->geometry()));
         QVERIFY(w.lblTryHeading->isVisible());
         QCOMPARE(w.lblTryHeading->text(), QStringLiteral("ควรลอง"));
         // The heading stands over the rows' best guesses.
@@ -515,7 +529,8 @@ void TstReview::keysGoFromRowToRowAndEscapeCloses()
 {
     // The first row has the focus when the window opens; Down and Tab go to the next row, Up
     // back; Up on the first row and Down on the last stay there, as the board's arrows stop at
-    // its ends; Tab goes on from the last row to the close button; Escape closes the window.
+    // its ends; Tab goes on from the last row to the summary under the rows, then to the close
+    // button, and Shift+Tab back; Escape closes the window. A game of no line opens on the button.
     FormFixture f;
     playGame(f, kSecret, {{0, 1, 2, 3}, {4, 5, 6, 7}, {7, 6, 1, 0}}, true);
     openReview(f, [](ReviewWindow& w) {
@@ -537,9 +552,24 @@ void TstReview::keysGoFromRowToRowAndEscapeCloses()
         press(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), w.rows[2]);
         press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.summary);
+        press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.cmdClose);
+        // And back: the summary, then the last row.
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), w.summary);
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), w.rows[2]);
         QTest::keyClick(w.rows[0], Qt::Key_Escape);
         QVERIFY(!w.isVisible());
+    });
+    // With no row, the window opens on the close button, not on the summary it has just read.
+    playGame(f, kSecret, {}, true);
+    openReview(f, [](ReviewWindow& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.cmdClose);
     });
 }
 
