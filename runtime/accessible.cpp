@@ -1,4 +1,5 @@
-// The accessible interfaces of the game's own kinds of widget, installed once each.
+// The accessible interfaces of the game's own kinds of widget, installed once each, and the main
+// window's way back from a window over it.
 #include "runtime/accessible.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ void installAccessibleFactory(QAccessible::InterfaceFactory factory)
     QAccessible::installFactory(factory);
 }
 
+#ifdef Q_OS_LINUX
 namespace {
 
 // Watches the modal windows that open over one window. As one closes, the window system gives the
@@ -85,8 +87,15 @@ private:
 };
 
 } // namespace
+#endif
 
 void readFocusBackAfterDialogs(QWidget* window)
 {
+#ifdef Q_OS_LINUX
+    // The window activated is news of the Linux accessibility bus alone; elsewhere the system
+    // itself tells a screen reader which window is active.
     new FocusBack(window);
+#else
+    Q_UNUSED(window);
+#endif
 }
