@@ -1,5 +1,5 @@
 // The hall-of-fame window: its look, which the review window shares, its controls at their
-// designed places, its load and its close button.
+// designed places, its load, its close button and its rows for the keys and screen readers.
 #include "hiscore/form2.h"
 
 #include "rules/texts.h"
