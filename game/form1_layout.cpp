@@ -318,7 +318,7 @@ void Form1::Form_Load()
     // What a screen reader says of the window as it first appears: how to begin, and where the
     // keys are listed. Back from a message or a window over it, the player hears the board again,
     // not the window.
-    setAccessibleDescription(startHelpText());
+    describeForScreenReaders(this, startHelpText);
     readFocusBackAfterDialogs(this);
 }
 

@@ -99,3 +99,34 @@ void readFocusBackAfterDialogs(QWidget* window)
     Q_UNUSED(window);
 #endif
 }
+
+namespace {
+
+// Keeps a widget's accessible description in the language of the moment.
+class Description final : public QObject {
+public:
+    Description(QWidget* widget, QString (*text)()) : QObject(widget), widget_(widget), text_(text)
+    {
+        widget->installEventFilter(this);
+        widget->setAccessibleDescription(text_());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::LanguageChange)
+            widget_->setAccessibleDescription(text_());
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QString (*text_)();
+};
+
+} // namespace
+
+void describeForScreenReaders(QWidget* widget, QString (*text)())
+{
+    new Description(widget, text);
+}

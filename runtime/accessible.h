@@ -14,3 +14,7 @@ class QWidget;
 // Told only when the window system hands the activation back, a screen reader would first
 // announce `window` itself, as if the player had come back from another program.
 void readFocusBackAfterDialogs(QWidget* window);
+
+// Gives `widget` the accessible description that `text` makes, and makes it again whenever the
+// language changes.
+void describeForScreenReaders(QWidget* widget, QString (*text)());

@@ -7,6 +7,7 @@
 #include "hiscore/hiscore_file.h"
 #include "runtime/dialogs.h"
 
+#include "../support/fake_translator.h"
 #include "../support/fakes.h"
 #include "../support/ink.h"
 
@@ -135,6 +136,7 @@ private slots:
     void looksAsItAlwaysDid_data();
     void looksAsItAlwaysDid();
     void frameShowsOnceKeysMoveTheFocus();
+    void rowsFollowALanguageChange();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -827,6 +829,26 @@ void TstForm2::frameShowsOnceKeysMoveTheFocus()
         // A dotted line, a dot in every three pixels, all round.
         QVERIFY2(changed > frame.width() / 2, qPrintable(QString::number(changed)));
     }
+}
+
+void TstForm2::rowsFollowALanguageChange()
+{
+    // A language switched while the window is open reaches its rows; the names and times, the
+    // players' own, stay as they are.
+    QFile f(QStringLiteral("HISCORE.TXT"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fixture(QStringLiteral("thai874.txt")));
+    f.close();
+    Form2 form;
+    form.show();
+    QCOMPARE(form.rows[0]->accessibleName(), QStringLiteral("อันดับ 1: สมชาย 01:53"));
+    FakeTranslator english({{QStringLiteral("อันดับ %1: %2 %3"), QStringLiteral("No. %1: %2 %3")},
+                            {QStringLiteral("อันดับ %1: ว่าง"), QStringLiteral("No. %1: empty")}});
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    QTRY_COMPARE(form.rows[0]->accessibleName(), QStringLiteral("No. 1: สมชาย 01:53"));
+    QCOMPARE(form.rows[9]->accessibleName(), QStringLiteral("No. 10: empty"));
+    QVERIFY(QCoreApplication::removeTranslator(&english));
+    QTRY_COMPARE(form.rows[0]->accessibleName(), QStringLiteral("อันดับ 1: สมชาย 01:53"));
 }
 
 QTEST_MAIN(TstForm2)
