@@ -121,8 +121,8 @@ void TestE2eWindowsRead::startUpSaysHowToBeginAndWindowsHandBackTheFocus()
     // The main window's description tells how to begin and where the keys are listed. A window
     // or a message closed by keys hands the focus back to the widget that had it, which reads
     // alone: the main window is not told activated again, as when the player comes back from
-    // another program. The hall of fame, opened from the menu, opens on "ปิด" and Tab reaches its
-    // first row.
+    // another program: the hall of fame, a message, the review. The hall of fame, opened from the
+    // menu, opens on "ปิด" and Tab reaches its first row.
     const AccessibleTree start = bus_->waitForTree(kApp, [](const AccessibleTree& t) {
         return !t.withRole(QStringLiteral("frame")).isEmpty();
     }, 5000);
@@ -170,6 +170,18 @@ void TestE2eWindowsRead::startUpSaysHowToBeginAndWindowsHandBackTheFocus()
     QThread::msleep(300);
     const QStringList activations = mainWindowActivations(before);
     QVERIFY2(activations.isEmpty(), qPrintable(activations.join(u'\n')));
+
+    // The review of that game, from the menu (เริ่มเล่น, then ทบทวนเกม...), closed by Escape:
+    // the focus is back where it was.
+    const QString focus = after.focused()->name;
+    pickGameMenuItem(2);
+    window = openedWindow(QStringLiteral("^ทบทวนเกม$"), QStringLiteral("ทบทวนเกม"));
+    if (QTest::currentTestFailed())
+        return;
+    expectFocus(QStringLiteral("ปิด")); // a game of no line: no row to open on
+    if (QTest::currentTestFailed())
+        return;
+    closeQuietly(window, QStringLiteral("Escape"), focus);
 }
 
 void TestE2eWindowsRead::hallOfFameOpensOnTheNewEntryAfterAWin()
