@@ -4,6 +4,7 @@
 #include "hiscore/hiscore.h"
 #include "rules/rules.h"
 #include "rules/texts.h"
+#include "runtime/accessible.h"
 #include "runtime/colours.h"
 #include "runtime/fixedborder.h"
 #include "runtime/label.h"
@@ -178,7 +179,9 @@ void Form1::buildControls()
             cell->setObjectName(QStringLiteral("picLine%1(%2)").arg(line).arg(i));
             cell->setGeometry(tw(kCellX[i], kLineY[line - 1], kCellSize, kCellSize));
             cell->setBackground(kBlack);
-            cell->setAccessibleRole(QAccessible::Graphic);
+            // A cell is one of the places the keys go through, read by its name alone: as a
+            // picture a screen reader would end each one in "image", whatever it holds.
+            cell->setAccessibleRole(QAccessible::ListItem);
             cell->setFocusPolicy(Qt::NoFocus);
             picLine(line)[i] = cell;
             if (line > kLines)
@@ -228,7 +231,7 @@ void Form1::buildControls()
         slot->setGeometry(tw(30 + 480 * i, 30, kCellSize, kCellSize).translated(inside));
         slot->setBackground(kBlack);
         slot->setDragPiece(i);
-        slot->setAccessibleRole(QAccessible::Graphic);
+        slot->setAccessibleRole(QAccessible::ListItem); // read as the board's cells are
         slot->setCursor(Qt::OpenHandCursor);
         connect(slot, &PictureBox::mouseMoved, this, [this, i] { picColor_MouseMove(i); });
         picColor[i] = slot;
@@ -383,6 +386,11 @@ void Form1::Form_Load()
     state_.bSound = true;
     lblTime->setText(QStringLiteral("00:00 [00:00]"));
     lblRule->setText(ruleText());
+    // What a screen reader says of the window as it first appears: how to begin, and where the
+    // keys are listed. Back from a message or a window over it, the player hears the board again,
+    // not the window.
+    describeForScreenReaders(this, startHelpText);
+    readFocusBackAfterDialogs(this);
 }
 
 void Form1::retranslate()

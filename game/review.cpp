@@ -57,7 +57,9 @@ public:
 
 QAccessibleInterface* reviewRowAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("ReviewRow") && object && object->isWidgetType())
+    // The summary reads as the rows do, once, as a whole.
+    if ((className == QLatin1String("ReviewRow") || className == QLatin1String("ReviewSummary"))
+        && object && object->isWidgetType())
         return new ReviewRowAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
@@ -94,6 +96,18 @@ void placePieces(QWidget* row, const QString& prefix, int x, const Code& pieces,
                               Qt::AlignHCenter | Qt::AlignVCenter, names.value(piece));
         label[i]->setFont(small);
     }
+}
+
+// A row, or the summary, that has the keyboard focus wears a dotted frame.
+void drawFocusFrame(QWidget* widget)
+{
+    if (!widget->hasFocus())
+        return;
+    QPainter painter(widget);
+    QPen pen(kBlack);
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(widget->rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace
@@ -166,14 +180,20 @@ void ReviewRow::retranslate()
 void ReviewRow::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    if (!hasFocus())
-        return;
-    // The row that has the keyboard focus wears a dotted frame.
-    QPainter painter(this);
-    QPen pen(kBlack);
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    drawFocusFrame(this);
+}
+
+ReviewSummary::ReviewSummary(QWidget* parent) : QFrame(parent)
+{
+    installAccessibleFactory(reviewRowAccessible);
+    setObjectName(QStringLiteral("summary"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ReviewSummary::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    drawFocusFrame(this);
 }
 
 void ReviewRow::keyPressEvent(QKeyEvent* event)
@@ -228,6 +248,10 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
     lblOptimum = placeLabel(this, QStringLiteral("lblOptimum"),
                             twips::rect(150, 6705, 9420, 240), Qt::AlignLeft | Qt::AlignVCenter);
 
+    // Heard when the window opens; Tab reaches it again after the last row.
+    summary = new ReviewSummary(this);
+    summary->setGeometry(twips::rect(135, 6210, 9450, 750));
+
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twips::rect(4380, 7065, 975, 375));
@@ -236,6 +260,8 @@ ReviewWindow::ReviewWindow(const GameReview& review, const QStringList& names, Q
     // The first row reads first; with no row, the close button has the focus.
     if (!rows.empty())
         rows.front()->setFocus(Qt::OtherFocusReason);
+    else
+        cmdClose->setFocus(Qt::OtherFocusReason);
     retranslate();
 }
 
@@ -249,6 +275,8 @@ void ReviewWindow::retranslate()
     lblLinesUsed->setText(linesUsedText(review_));
     lblReference->setText(referenceText(referenceFigures()));
     lblOptimum->setText(optimumText(review_));
+    summary->setAccessibleName(spokenAsOne(spokenAsOne(lblLinesUsed->text(), lblReference->text()),
+                                           lblOptimum->text()));
     cmdClose->setText(reviewCloseText());
 }
 

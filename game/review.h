@@ -62,6 +62,17 @@ private:
     QStringList names_;
 };
 
+// The lines under the rows, as one stop of Tab after the last row: it lies over them, reads them
+// as one text, and wears the rows' dotted frame while it has the focus.
+class ReviewSummary : public QFrame {
+    Q_OBJECT
+public:
+    explicit ReviewSummary(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // Grey, black text, a fixed size, the game's icon and a close button that Escape presses too,
 // as the hall of fame.
 class ReviewWindow : public QDialog {
@@ -78,6 +89,7 @@ public:
     QLabel* lblLinesUsed = nullptr;
     QLabel* lblReference = nullptr;
     QLabel* lblOptimum = nullptr;
+    ReviewSummary* summary = nullptr; // over the three lines above
     QPushButton* cmdClose = nullptr;
 
 protected:

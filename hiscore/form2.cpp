@@ -1,7 +1,9 @@
 // The hall-of-fame window: its look, which the review window shares, its controls at their
-// designed places, its load and its close button.
+// designed places, its load, its close button and its rows for the keys and screen readers.
 #include "hiscore/form2.h"
 
+#include "rules/texts.h"
+#include "runtime/accessible.h"
 #include "runtime/colours.h"
 #include "runtime/dialogs.h"
 #include "runtime/fixedborder.h"
@@ -9,9 +11,12 @@
 #include "runtime/resources.h"
 #include "runtime/twips.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 
@@ -21,8 +26,68 @@ namespace {
 constexpr int kRowY = 540;
 constexpr int kRowStep = 270;
 constexpr int kRowHeight = 225;
+// A row for the keys spans the rank, the name and the time, with a pixel to spare on each side
+// for its frame, which so falls on none of their ink.
+constexpr int kKeyRowX = 150;
+constexpr int kKeyRowWidth = 2355;
+constexpr int kKeyRowMargin = 15;
+
+// A row is one item of a list to assistive technology, named with its rank, name and time.
+class HallOfFameRowAccessible final : public QAccessibleWidget {
+public:
+    explicit HallOfFameRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::ListItem)
+    {
+    }
+};
+
+QAccessibleInterface* hallOfFameRowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("HallOfFameRow") && object && object->isWidgetType())
+        return new HallOfFameRowAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
 
 } // namespace
+
+HallOfFameRow::HallOfFameRow(QWidget* parent) : QWidget(parent)
+{
+    installAccessibleFactory(hallOfFameRowAccessible);
+    // The mouse goes on meeting the labels under it, and a click leaves the focus where it is.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void HallOfFameRow::paintEvent(QPaintEvent*)
+{
+    // The frame shows only once keys have moved the focus, as the style shows a focused button's:
+    // a window opened on a row looks as it always did.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    QPainter painter(this);
+    QPen pen(kBlack);
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void HallOfFameRow::keyPressEvent(QKeyEvent* event)
+{
+    // Up and Down go from row to row and stop at the first and the last, as the review's rows
+    // do; Tab goes on to the close button.
+    if (event->key() != Qt::Key_Down && event->key() != Qt::Key_Up) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool down = event->key() == Qt::Key_Down;
+    const QList<HallOfFameRow*> rows =
+        parentWidget()->findChildren<HallOfFameRow*>(Qt::FindDirectChildrenOnly);
+    const qsizetype next = rows.indexOf(this) + (down ? 1 : -1);
+    if (next >= 0 && next < rows.size()) {
+        // A move by the arrows is a move by keys, as one by Tab is.
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        rows[next]->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+}
 
 void setHallOfFameLook(QDialog* window, const QString& title, int widthTwips, int heightTwips)
 {
@@ -73,6 +138,10 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
                                twips::rect(750, y, 825, kRowHeight), left);
         Label4[i] = placeLabel(Frame1, QStringLiteral("Label4_") + n,
                                twips::rect(1710, y, 735, kRowHeight), left);
+        rows[i] = new HallOfFameRow(Frame1);
+        rows[i]->setObjectName(QStringLiteral("row%1").arg(i + 1));
+        rows[i]->setGeometry(twips::rect(kKeyRowX, y - kKeyRowMargin, kKeyRowWidth,
+                                         kRowHeight + 2 * kKeyRowMargin));
     }
 
     cmdClose = new QPushButton(this);
@@ -80,9 +149,18 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
     cmdClose->setGeometry(twips::rect(930, 3450, 975, 375));
     cmdClose->setDefault(true);
     connect(cmdClose, &QPushButton::clicked, this, &Form2::cmdClose_Click);
+    // The window opens on its close button, as it always has; the rows come before it in Tab's
+    // round.
+    cmdClose->setFocus(Qt::OtherFocusReason);
 
     retranslate();
     Form_Load();
+}
+
+void Form2::openOnRow(int i)
+{
+    if (i >= 0 && i < kHiScoreEntries)
+        rows[i]->setFocus(Qt::OtherFocusReason);
 }
 
 void Form2::retranslate()
@@ -93,6 +171,9 @@ void Form2::retranslate()
     Label1[3]->setText(tr("ชื่อ") + QString(14, u' '));
     Label1[1]->setText(tr("เวลา"));
     cmdClose->setText(tr("ปิด"));
+    for (int i = 0; i < kHiScoreEntries; ++i)
+        rows[i]->setAccessibleName(
+            hallOfFameRowText(i + 1, Label3[i]->text(), Label4[i]->text()));
 }
 
 void Form2::changeEvent(QEvent* event)
@@ -110,6 +191,7 @@ void Form2::Form_Load()
         Label3[i]->setText(texts.Label3[i]);
         Label4[i]->setText(texts.Label4[i]);
     }
+    retranslate();
 }
 
 void Form2::cmdClose_Click()
@@ -117,9 +199,10 @@ void Form2::cmdClose_Click()
     close();
 }
 
-void ShowHallOfFame(Dialogs& dialogs, QWidget* parent)
+void ShowHallOfFame(Dialogs& dialogs, QWidget* parent, int newEntry)
 {
     // Created for each show and gone when it closes: the next show loads the table again.
     Form2 window(parent);
+    window.openOnRow(newEntry);
     dialogs.showModal(window);
 }

@@ -9,6 +9,20 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Tovrask");
+
+// The row of the table as loaded again that holds the win just saved, or -1. Another entry of
+// the same name and time reads the same, so the first that matches serves.
+int newEntryRow(HiScoreEntered entered, const QString& typed, const QString& time)
+{
+    if (entered != HiScoreEntered::Saved)
+        return -1;
+    const QString name = cleanHiScoreName(typed);
+    const HiScoreLabelTexts& shown = hiScoreLabelTexts();
+    for (int i = 0; i < kHiScoreEntries; ++i)
+        if (shown.Label3[i] == name && shown.Label4[i] == time)
+            return i;
+    return -1;
+}
 } // namespace
 
 QString hiScoreGameTime(const QString& timeText)
@@ -38,5 +52,5 @@ void HiScoreNewEntry(const QString& timeText, Dialogs& dialogs, QWidget* parent)
                        MsgIcon::Information, kTitle);
     }
     LoadHiScore();
-    ShowHallOfFame(dialogs, parent);
+    ShowHallOfFame(dialogs, parent, newEntryRow(entered, name, t));
 }

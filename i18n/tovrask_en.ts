@@ -338,5 +338,33 @@
         <comment>menu item</comment>
         <translation>Give Up</translation>
     </message>
+    <message>
+        <source>อันดับ %1: ว่าง</source>
+        <translation>Rank %1: empty</translation>
+    </message>
+    <message>
+        <source>อันดับ %1: ไม่มีชื่อ %2</source>
+        <translation>Rank %1: no name, %2</translation>
+    </message>
+    <message>
+        <source>อันดับ %1: %2</source>
+        <translation>Rank %1: %2</translation>
+    </message>
+    <message>
+        <source>อันดับ %1: %2 %3</source>
+        <translation>Rank %1: %2, %3</translation>
+    </message>
+    <message>
+        <source>เป็นรหัสไม่ได้แล้ว</source>
+        <translation>could no longer be the code</translation>
+    </message>
+    <message>
+        <source>แต่ดีเท่าที่ควรลอง</source>
+        <translation>but as good as the best guess</translation>
+    </message>
+    <message>
+        <source>กด F2 เพื่อเริ่มเล่น ปุ่มทั้งหมดอยู่ในตารางปุ่ม หัวข้อ &quot;เล่นด้วยแป้นพิมพ์&quot; ของ README</source>
+        <translation>Press F2 to start a game. Every key is listed in the README, under &quot;Playing with the keyboard&quot;</translation>
+    </message>
 </context>
 </TS>

@@ -181,9 +181,12 @@ QString reviewLineText(const ReviewedLine& line, const QStringList& names)
     const PlayedLine& played = line.played;
     QStringList parts{playedLineText(names, played.line, played.guess, played.score),
                       remainingText(line.remaining)};
+    // Heard, the mark and "เก่ง" would contradict each other: the row says what the mark means,
+    // and that a line which could not win still narrowed the codes as well.
     if (line.ruledOut)
-        parts << ruledOutText();
-    parts << bestWorstText(line.bestWorst) << bestGuessText(line, names);
+        parts << ruledOutSpokenText();
+    parts << bestWorstText(line.bestWorst)
+          << (line.ruledOut && line.asGood ? ruledOutAsGoodText() : bestGuessText(line, names));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -279,4 +282,34 @@ QString lastLineText(int line)
 QString giveUpMenuText()
 {
     return QCoreApplication::translate("Texts", "ยอมแพ้", "menu item");
+}
+
+// ---- The hall of fame and the review by ear, and the main window's first words.
+
+QString hallOfFameRowText(int rank, const QString& name, const QString& time)
+{
+    // One arg() for the table's two texts: a "%1" typed as a name stays as typed.
+    if (name.isEmpty() && time.isEmpty())
+        return QCoreApplication::translate("Texts", "อันดับ %1: ว่าง").arg(rank);
+    if (name.isEmpty())
+        return QCoreApplication::translate("Texts", "อันดับ %1: ไม่มีชื่อ %2").arg(rank).arg(time);
+    if (time.isEmpty())
+        return QCoreApplication::translate("Texts", "อันดับ %1: %2").arg(rank).arg(name);
+    return QCoreApplication::translate("Texts", "อันดับ %1: %2 %3").arg(rank).arg(name, time);
+}
+
+QString ruledOutSpokenText()
+{
+    return QCoreApplication::translate("Texts", "เป็นรหัสไม่ได้แล้ว");
+}
+
+QString ruledOutAsGoodText()
+{
+    return QCoreApplication::translate("Texts", "แต่ดีเท่าที่ควรลอง");
+}
+
+QString startHelpText()
+{
+    return QCoreApplication::translate(
+        "Texts", "กด F2 เพื่อเริ่มเล่น ปุ่มทั้งหมดอยู่ในตารางปุ่ม หัวข้อ \"เล่นด้วยแป้นพิมพ์\" ของ README");
 }

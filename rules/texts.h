@@ -72,9 +72,9 @@ QString remainingText(int codes);   // "เหลือ 12 รหัส"
 QString bestWorstText(int codes);   // "ดีที่สุดไม่เกิน 8 รหัส"
 QString ruledOutText();             // "ตัดไปแล้ว"
 // A row as one text for assistive technology, holding all that the row shows, the best guess
-// last: "แถว 2: Bram, Joro, Quenna, Orlis; แดง 1 เหลือง 2, เหลือ 12 รหัส, ตัดไปแล้ว,
+// last: "แถว 2: Bram, Joro, Quenna, Orlis; แดง 1 เหลือง 2, เหลือ 12 รหัส, เป็นรหัสไม่ได้แล้ว,
 // ดีที่สุดไม่เกิน 8 รหัส, ควรลอง Bram, Quenna, Mivette, Pock", or "..., เก่ง" when the line's
-// own guess was as good.
+// own guess was as good ("..., แต่ดีเท่าที่ควรลอง" for a line that could no longer be the code).
 QString reviewLineText(const ReviewedLine& line, const QStringList& names);
 // "ใช้ไป 5 แถว พบรหัส" or "ใช้ไป 8 แถว ไม่พบรหัส".
 QString linesUsedText(const GameReview& review);
@@ -111,3 +111,21 @@ QString lastLineText(int line);
 
 // The menu item that gives up the running game, as the button does: "ยอมแพ้".
 QString giveUpMenuText();
+
+// ---- The hall of fame and the review by ear, and the main window's first words.
+
+// A row of the hall of fame as a screen reader reads it: "อันดับ 1: น้ำฝน 19:00". The name and
+// the time are the table's own, never translated; a row that holds neither reads
+// "อันดับ 10: ว่าง", a time without a name "อันดับ 3: ไม่มีชื่อ 19:00".
+QString hallOfFameRowText(int rank, const QString& name, const QString& time);
+
+// What a review row says, where its mark "ตัดไปแล้ว" shows, of a line that could no longer be
+// the code: "เป็นรหัสไม่ได้แล้ว".
+QString ruledOutSpokenText();
+// What a row says in place of "เก่ง" when its line could no longer be the code yet narrowed the
+// codes as well as the best guess: "แต่ดีเท่าที่ควรลอง".
+QString ruledOutAsGoodText();
+
+// The main window's description, heard when the game starts: how to begin and where the keys
+// are listed.
+QString startHelpText();

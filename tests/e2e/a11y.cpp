@@ -303,7 +303,7 @@ AccessibleTree AccessibilityBus::tree(const QString& app, QString* error) const
     for (const QString& line : QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split(u'\t');
         const QStringList box = f.value(3).split(u',');
-        if (f.size() != 5 || box.size() != 4)
+        if (f.size() < 5 || box.size() != 4)
             continue;
         AccessibleNode node;
         node.depth = f[0].toInt();
@@ -311,6 +311,7 @@ AccessibleTree AccessibilityBus::tree(const QString& app, QString* error) const
         node.states = f[2].split(u',', Qt::SkipEmptyParts);
         node.extents = QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt());
         node.name = unescape(f[4]);
+        node.description = unescape(f.value(5));
         nodes << node;
     }
     return AccessibleTree(std::move(nodes));

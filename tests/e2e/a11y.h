@@ -25,6 +25,7 @@ struct AccessibleNode {
     QStringList states; // "focused", "showing", ...
     QRect extents; // on the screen
     QString name;
+    QString description;
 
     bool has(const QString& state) const { return states.contains(state); }
 };
@@ -55,7 +56,7 @@ private:
 
 // One event as the listener heard it; the name is the one the object had when it was heard.
 struct AccessibleEvent {
-    QString type; // "object:state-changed:showing"
+    QString type; // "object:state-changed:showing", "window:activate"
     int detail = 0;
     QString role;
     QString name;

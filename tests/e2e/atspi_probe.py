@@ -5,9 +5,10 @@ Run with Debian's /usr/bin/python3, which has python3-pyatspi, on the test's pri
   atspi_probe.py ready         exit 0 once the AT-SPI bus launcher owns its name on the session
                                bus, 1 before
   atspi_probe.py tree APP      one line per object of application APP, depth first:
-                               depth TAB role TAB states TAB x,y,w,h TAB name
+                               depth TAB role TAB states TAB x,y,w,h TAB name TAB description
                                (exit 3 when no application of that name is on the bus)
-  atspi_probe.py events FILE   writes "ready", then one line per event as it comes:
+  atspi_probe.py events FILE   writes "ready", then one line per event as it comes (a notice
+                               showing or hiding, a window activated):
                                type TAB detail1 TAB role TAB name; its warnings to FILE.err
 
 Names and states are read when the line is written; a line feed, a tab and a backslash in a
@@ -56,7 +57,8 @@ def tree(app_name):
 
     def walk(accessible, depth):
         role, states, extents = describe(accessible)
-        out.append("%d\t%s\t%s\t%s\t%s" % (depth, role, states, extents, clean(accessible.name)))
+        out.append("%d\t%s\t%s\t%s\t%s\t%s" % (depth, role, states, extents, clean(accessible.name),
+                                             clean(accessible.description)))
         for i in range(accessible.childCount):
             child = accessible.getChildAtIndex(i)
             if child is not None:
@@ -83,7 +85,7 @@ def events(path):
         log.write("%s\t%d\t%s\t%s\n" % (event.type, event.detail1, role, clean(name)))
         log.flush()
 
-    pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing", "window:activate")
     # Heard, not logged: the client library keeps each object's name up to date only from these,
     # as a screen reader's does; without them a notice shown again would read its old name.
     pyatspi.Registry.registerEventListener(lambda event: None,

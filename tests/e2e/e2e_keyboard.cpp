@@ -155,8 +155,9 @@ void TestE2eKeyboard::expectFocusAt(const QRect& part, const QString& name)
     expectFocus(name, &focused);
     if (QTest::currentTestFailed())
         return;
-    // What the screen reader names is the cell the sighted player sees there.
-    QCOMPARE(focused.role, QStringLiteral("image"));
+    // What the screen reader names is the cell the sighted player sees there, read by its name
+    // alone: no "image" after it.
+    QCOMPARE(focused.role, QStringLiteral("list item"));
     QCOMPARE(focused.extents, where);
 }
 
@@ -348,7 +349,7 @@ void TestE2eKeyboard::keyboardWinReadAloud()
     // cell that has the focus reads the whole code, then itself.
     Code secret{};
     for (int s = 0; s < 4; ++s) {
-        QString name = nameAt(after, layout::cell(9, s), QStringLiteral("image"));
+        QString name = nameAt(after, layout::cell(9, s), QStringLiteral("list item"));
         if (name.startsWith(u"รหัสลับ"))
             name = name.section(QStringLiteral(": "), -1);
         secret[s] = pieceNamed(name);
@@ -429,7 +430,7 @@ void TestE2eKeyboard::thaiLayoutTopRow()
             return;
         const AccessibleTree tree = bus_->tree(kApp);
         for (int i = 0; i < next; ++i)
-            QVERIFY2(nameAt(tree, layout::cell(1, i), QStringLiteral("image"))
+            QVERIFY2(nameAt(tree, layout::cell(1, i), QStringLiteral("list item"))
                          == pieceNames_[pieces[i]],
                      qPrintable(QStringLiteral("%1 did not place %2 in cell %3")
                                     .arg(kThaiTopRow[pieces[i]], pieceNames_[pieces[i]]).arg(i)));
@@ -453,7 +454,7 @@ void TestE2eKeyboard::thaiLayoutTopRow()
     expectPlaced(1, 0, pieceNames_[7], 1);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(1, 0), QStringLiteral("image")),
+    QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(1, 0), QStringLiteral("list item")),
              pieceNames_[7]);
 }
 
@@ -562,7 +563,7 @@ void TestE2eKeyboard::boardReadBackByKeys()
     expectPlaced(4, 0, pieceNames_[2], 1);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(4, 0), QStringLiteral("image")),
+    QCOMPARE(nameAt(bus_->tree(kApp), layout::cell(4, 0), QStringLiteral("list item")),
              pieceNames_[2]);
     // Back on the palette at the slot it left, whose piece is now on the board.
     for (const char* key : {"Down", "Down", "Down", "Down"})
@@ -632,7 +633,7 @@ void TestE2eKeyboard::boardReadBackByKeys()
         secret[s] = pieceNamed(m.captured(s + 1));
         QVERIFY2(secret[s] >= 0, qPrintable(m.captured(s + 1)));
         if (s != 1)
-            QCOMPARE(nameAt(onCode, layout::cell(9, s), QStringLiteral("image")),
+            QCOMPARE(nameAt(onCode, layout::cell(9, s), QStringLiteral("list item")),
                      m.captured(s + 1));
     }
     QCOMPARE(m.captured(5), m.captured(2));
@@ -748,7 +749,7 @@ void TestE2eKeyboard::lateLine7LeavesOnlyWhatIsSeen()
                                    onLine7}));
     const AccessibleTree after = bus_->tree(kApp);
     for (int i = 0; i < 4; ++i)
-        QVERIFY2(!nameAt(after, layout::cell(8, i), QStringLiteral("image")).startsWith(u"แถว"),
+        QVERIFY2(!nameAt(after, layout::cell(8, i), QStringLiteral("list item")).startsWith(u"แถว"),
                  "a cell of line 8 reads as a selection");
 }
 

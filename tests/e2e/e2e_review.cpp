@@ -190,10 +190,15 @@ void TestE2eReview::reviewAfterAKeyboardGame()
                            .arg(p.answer.exact)
                            .arg(p.answer.common - p.answer.exact)
                            .arg(possible.size());
+        // Heard, a line that could no longer be the code says so in words, and does not go on to
+        // praise it: it was as good, but.
         if (ruledOut)
-            text += QStringLiteral(", ตัดไปแล้ว");
+            text += QStringLiteral(", เป็นรหัสไม่ได้แล้ว");
         text += QStringLiteral(", ดีที่สุดไม่เกิน %1 รหัส").arg(best.worst);
-        text += asGood ? QStringLiteral(", เก่ง") : QStringLiteral(", ควรลอง ") + names(best.guess);
+        if (asGood)
+            text += ruledOut ? QStringLiteral(", แต่ดีเท่าที่ควรลอง") : QStringLiteral(", เก่ง");
+        else
+            text += QStringLiteral(", ควรลอง ") + names(best.guess);
         expected << text;
         // Line 1 is as good as any; line 2 repeats it, which the best guess never does.
         if (n == 0)
@@ -207,12 +212,30 @@ void TestE2eReview::reviewAfterAKeyboardGame()
     }
     QCOMPARE(possible.size(), size_t{1});
 
-    // Every row over the bus, in order, the first one focused.
+    // Every row over the bus, in order, the first one focused. The rows are the window's list
+    // items (the board's cells are list items too), the summary under them the last.
+    const auto itemsOfTheWindow = [](const AccessibleTree& t) {
+        QList<const AccessibleNode*> items;
+        for (const AccessibleNode* dialog : t.withRole(QStringLiteral("dialog")))
+            if (dialog->name == u"ทบทวนเกม")
+                for (const AccessibleNode* node : t.inside(dialog))
+                    if (node->role == u"list item")
+                        items << node;
+        return items;
+    };
     const AccessibleTree tree = bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
-        return t.withRole(QStringLiteral("list item")).size() == expected.size()
+        return itemsOfTheWindow(t).size() == expected.size() + 1
             && t.focused() && t.focused()->role == u"list item";
     }, 5000);
-    const QList<const AccessibleNode*> rows = tree.withRole(QStringLiteral("list item"));
+    QList<const AccessibleNode*> rows = itemsOfTheWindow(tree);
+    QVERIFY2(!rows.isEmpty(), qPrintable(tree.dump()));
+    // The summary: its three lines as one text, which Tab reaches after the rows.
+    const AccessibleNode* summary = rows.takeLast();
+    QVERIFY2(summary->name.startsWith(QStringLiteral("ใช้ไป %1 แถว พบรหัส. วิธีอ้างอิงใช้เฉลี่ย 4.79 แถว "
+                                                     "มากที่สุด 6 แถว. วิธีที่ดีที่สุดใช้เฉลี่ย ")
+                                          .arg(played.size())),
+             qPrintable(summary->name));
+    QVERIFY2(summary->has(QStringLiteral("focusable")), qPrintable(summary->name));
     QStringList read;
     for (const AccessibleNode* row : rows) {
         read << row->name;

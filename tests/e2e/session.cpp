@@ -224,7 +224,7 @@ void AccessibleSession::readPieceNames()
                                                   5000);
     QVERIFY2(!tree.isEmpty(), "the game is not on the accessibility bus");
     for (int i = 0; i < 8; ++i) {
-        const QString name = nameAt(tree, layout::slot(i), QStringLiteral("image"));
+        const QString name = nameAt(tree, layout::slot(i), QStringLiteral("list item"));
         QVERIFY2(!name.isEmpty() && !pieceNames_.contains(name),
                  qPrintable(QStringLiteral("palette slot %1 reads \"%2\"").arg(i).arg(name)));
         pieceNames_ << name;

@@ -270,7 +270,7 @@ void TstReview::rowsOfTheGameThatEndedLast()
     const QStringList texts{
         "แถว 1: Bram, Joro, Quenna, Orlis; แดง 0 เหลือง 2, เหลือ 504 รหัส, ดีที่สุดไม่เกิน 504 รหัส, "
         "เก่ง",
-        "แถว 2: Bram, Joro, Quenna, Mivette; แดง 0 เหลือง 2, เหลือ 216 รหัส, ตัดไปแล้ว, "
+        "แถว 2: Bram, Joro, Quenna, Mivette; แดง 0 เหลือง 2, เหลือ 216 รหัส, เป็นรหัสไม่ได้แล้ว, "
         "ดีที่สุดไม่เกิน 126 รหัส, ควรลอง Joro, Bram, Orlis, Mivette",
         "แถว 3: Hestral, Bram, Pock, Quenna; แดง 1 เหลือง 2, เหลือ 21 รหัส, ดีที่สุดไม่เกิน 40 รหัส, "
         "ควรลอง Joro, Bram, Vai-Sen, Quenna",
@@ -321,6 +321,20 @@ void TstReview::rowsOfTheGameThatEndedLast()
         QCOMPARE(w.lblLinesUsed->text(), QStringLiteral("ใช้ไป 4 แถว พบรหัส"));
         QCOMPARE(w.lblReference->text(),
                  QStringLiteral("วิธีอ้างอิงใช้เฉลี่ย 4.79 แถว มากที่สุด 6 แถว"));
+        // The summary reads its three lines as one text, as a row reads, Tab's stop after the
+        // rows; it lies over them.
+        QAccessibleInterface* summary = QAccessible::queryAccessibleInterface(w.summary);
+        QVERIFY(summary);
+        QCOMPARE(summary->role(), QAccessible::ListItem);
+        QCOMPARE(summary->text(QAccessible::Name),
+                 QStringLiteral("ใช้ไป 4 แถว พบรหัส. วิธีอ้างอิงใช้เฉลี่ย 4.79 แถว มากที่สุด 6 แถว. ")
+                     + w.lblOptimum->text());
+        QVERIFY(summary->state().focusable);
+        QCOMPARE(summary->childCount(), 0);
+        for (const QLabel* line : {w.lblLinesUsed, w.lblReference, w.lblOptimum})
+            QVERIFY(w.summary->geometry().contains(line->geometry()));
+        QVERIFY(!w.summary->geometry().intersects(w.cmdClose->geometry()));
+        QVERIFY(!w.summary->geometry().intersects(w.Frame1->geometry()));
         QVERIFY(w.lblTryHeading->isVisible());
         QCOMPARE(w.lblTryHeading->text(), QStringLiteral("ควรลอง"));
         // The heading stands over the rows' best guesses.
@@ -355,7 +369,7 @@ void TstReview::bestGuessOfEachRow_data()
         << "แถว 1: Bram, Joro, Quenna, Orlis; แดง 0 เหลือง 2, เหลือ 504 รหัส, "
            "ดีที่สุดไม่เกิน 504 รหัส, เก่ง";
     QTest::newRow("a guess already ruled out") << found << 2 << Line{1, 0, 3, 4}
-        << "แถว 2: Bram, Joro, Quenna, Mivette; แดง 0 เหลือง 2, เหลือ 216 รหัส, ตัดไปแล้ว, "
+        << "แถว 2: Bram, Joro, Quenna, Mivette; แดง 0 เหลือง 2, เหลือ 216 รหัส, เป็นรหัสไม่ได้แล้ว, "
            "ดีที่สุดไม่เกิน 126 รหัส, ควรลอง Joro, Bram, Orlis, Mivette";
     QTest::newRow("a possible guess, not the best") << found << 3 << Line{1, 0, 5, 2}
         << "แถว 3: Hestral, Bram, Pock, Quenna; แดง 1 เหลือง 2, เหลือ 21 รหัส, "
@@ -368,8 +382,15 @@ void TstReview::bestGuessOfEachRow_data()
            "ดีที่สุดไม่เกิน 1 รหัส, ควรลอง Quenna, Hestral, Bram, Joro";
     // Any guess leaves one code then, but only the code itself wins.
     QTest::newRow("one code left, another played") << late << 5 << kSecret
-        << "แถว 5: Hestral, Pock, Joro, Bram; แดง 2 เหลือง 2, เหลือ 1 รหัส, ตัดไปแล้ว, "
+        << "แถว 5: Hestral, Pock, Joro, Bram; แดง 2 เหลือง 2, เหลือ 1 รหัส, เป็นรหัสไม่ได้แล้ว, "
            "ดีที่สุดไม่เกิน 1 รหัส, ควรลอง Hestral, Pock, Bram, Joro";
+    // A line that could not win may still narrow the codes as well as the best guess, when the
+    // best guess could not win either: the row says both without contradicting itself, though it
+    // shows the mark and "เก่ง".
+    QTest::newRow("ruled out, yet as good") << Lines{{3, 6, 7, 0}, {0, 2, 7, 6}, {6, 4, 5, 7}, kSecret}
+        << 3 << asGood
+        << "แถว 3: Hestral, Mivette, Vai-Sen, Pock; แดง 1 เหลือง 1, เหลือ 5 รหัส, เป็นรหัสไม่ได้แล้ว, "
+           "ดีที่สุดไม่เกิน 5 รหัส, แต่ดีเท่าที่ควรลอง";
     QTest::newRow("one code left and played") << late << 6 << asGood
         << "แถว 6: Hestral, Pock, Bram, Joro; แดง 4 เหลือง 0, เหลือ 1 รหัส, "
            "ดีที่สุดไม่เกิน 1 รหัส, เก่ง";
@@ -509,7 +530,8 @@ void TstReview::keysGoFromRowToRowAndEscapeCloses()
 {
     // The first row has the focus when the window opens; Down and Tab go to the next row, Up
     // back; Up on the first row and Down on the last stay there, as the board's arrows stop at
-    // its ends; Tab goes on from the last row to the close button; Escape closes the window.
+    // its ends; Tab goes on from the last row to the summary under the rows, then to the close
+    // button, and Shift+Tab back; Escape closes the window. A game of no line opens on the button.
     FormFixture f;
     playGame(f, kSecret, {{0, 1, 2, 3}, {4, 5, 6, 7}, {7, 6, 1, 0}}, true);
     openReview(f, [](ReviewWindow& w) {
@@ -531,9 +553,24 @@ void TstReview::keysGoFromRowToRowAndEscapeCloses()
         press(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), w.rows[2]);
         press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.summary);
+        press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.cmdClose);
+        // And back: the summary, then the last row.
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), w.summary);
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), w.rows[2]);
         QTest::keyClick(w.rows[0], Qt::Key_Escape);
         QVERIFY(!w.isVisible());
+    });
+    // With no row, the window opens on the close button, not on the summary it has just read.
+    playGame(f, kSecret, {}, true);
+    openReview(f, [](ReviewWindow& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.cmdClose);
     });
 }
 

@@ -1,14 +1,17 @@
 // The hall-of-fame window and the entry of a winning time: its look, its labels after a load,
-// the name prompt, the rule that lets a win in, a save that fails, and its show during a game.
+// the name prompt, the rule that lets a win in, a save that fails, its show during a game, and
+// its rows by keys and by ear.
 #include "game/form1.h"
 #include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
 #include "runtime/dialogs.h"
 
+#include "../support/fake_translator.h"
 #include "../support/fakes.h"
 #include "../support/ink.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -127,6 +130,13 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void menuShowsItDuringAGame();
     void winEntersThroughGameEnd();
+    void rowsReadOneAtATime_data();
+    void rowsReadOneAtATime();
+    void keysGoFromRowToRow();
+    void looksAsItAlwaysDid_data();
+    void looksAsItAlwaysDid();
+    void frameShowsOnceKeysMoveTheFocus();
+    void rowsFollowALanguageChange();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -370,6 +380,15 @@ void TstForm2::entryRule()
     const QByteArray before = readFile();
     FakeDialogs dialogs(log_);
     dialogs.answers = {QStringLiteral("Winner")};
+    bool onRankRow = false;
+    QString openedOn;
+    dialogs.duringModal = [&](QDialog& window) {
+        auto& form = static_cast<Form2&>(window);
+        if (rank < 0 || !form.focusWidget())
+            return;
+        onRankRow = form.focusWidget() == form.rows[rank];
+        openedOn = form.focusWidget()->accessibleName();
+    };
     HiScoreNewEntry(timeText, dialogs, nullptr);
     if (rank < 0) {
         QCOMPARE(log_.calls, QStringList{});
@@ -382,6 +401,9 @@ void TstForm2::entryRule()
                                       "modal:Form2"}));
     QCOMPARE(HiScore[rank].Name, QStringLiteral("Winner"));
     QCOMPARE(HiScore[rank].Time, t);
+    // The window opens on the row of the new entry, which reads it.
+    QVERIFY(onRankRow);
+    QCOMPARE(openedOn, QStringLiteral("อันดับ %1: Winner %2").arg(rank + 1).arg(t));
     QVERIFY(!names().contains(QStringLiteral("P9")));
     for (int i = rank + 1; i < kHiScoreEntries; ++i)
         QVERIFY(HiScore[i].Time > t);
@@ -439,7 +461,12 @@ void TstForm2::winGoesIntoTheTableAsTheFileHoldsItNow()
     FakeDialogs dialogs(log_);
     dialogs.answers = {QStringLiteral("ผู้ชนะ")};
     QStringList shown;
-    dialogs.duringModal = [&](QDialog& window) { shown = texts(static_cast<Form2&>(window).Label3); };
+    QString openedOn;
+    dialogs.duringModal = [&](QDialog& window) {
+        auto& form = static_cast<Form2&>(window);
+        shown = texts(form.Label3);
+        openedOn = form.focusWidget() ? form.focusWidget()->objectName() : QString();
+    };
     HiScoreNewEntry(QStringLiteral("00:50 [00:50]"), dialogs, nullptr);
     const QString prompt = kPromptStart + QStringLiteral("00:50\nขอชื่อของคุณ:");
     if (saved.isEmpty())
@@ -452,6 +479,9 @@ void TstForm2::winGoesIntoTheTableAsTheFileHoldsItNow()
     for (const HiScoreEntry& e : file.table)
         names << e.Name;
     QCOMPARE(shown, names);
+    // On the win's row where it went in, on the close button where it did not.
+    QCOMPARE(openedOn, saved.isEmpty() ? QStringLiteral("cmdClose")
+                                       : QStringLiteral("row%1").arg(saved.indexOf("ผู้ชนะ") + 1));
     if (saved.isEmpty()) {
         QCOMPARE(readFile(), before);
         QVERIFY(!names.contains(QStringLiteral("ผู้ชนะ")));
@@ -554,7 +584,12 @@ void TstForm2::failedSaveKeepsTheOldFile()
     FakeDialogs dialogs(log_);
     dialogs.answers = {QStringLiteral("Lost")};
     QStringList shownNames;
-    dialogs.duringModal = [&](QDialog& window) { shownNames = texts(static_cast<Form2&>(window).Label3); };
+    bool onClose = false;
+    dialogs.duringModal = [&](QDialog& window) {
+        auto& form = static_cast<Form2&>(window);
+        shownNames = texts(form.Label3);
+        onClose = form.focusWidget() == form.cmdClose;
+    };
     HiScoreNewEntry(QStringLiteral("00:01 [00:01]"), dialogs, nullptr);
     undo.run();
     undo.run = nullptr;
@@ -563,6 +598,8 @@ void TstForm2::failedSaveKeepsTheOldFile()
     QCOMPARE(log_.calls[1], kSaveFailed);
     QCOMPARE(log_.calls[2], QStringLiteral("modal:Form2"));
     QCOMPARE(readFile(), before);
+    // The table shown holds no new entry: the window opens as it always does.
+    QVERIFY(onClose);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"HISCORE.TXT"});
     QCOMPARE(shownNames, (QStringList{"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
     QCOMPARE(HiScore[0].Name, QStringLiteral("P0"));
@@ -624,6 +661,194 @@ void TstForm2::winEntersThroughGameEnd()
     QVERIFY(stoppedAtPrompt);
     QCOMPARE(HiScore[2].Name, QStringLiteral("นก"));
     QCOMPARE(HiScore[2].Time, QStringLiteral("00:59"));
+}
+
+void TstForm2::rowsReadOneAtATime_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("name and time") << "ten.txt" << 0 << "อันดับ 1: Nok 01:53";
+    QTest::newRow("time without a name") << "ten.txt" << 1 << "อันดับ 2: ไม่มีชื่อ 02:10";
+    QTest::newRow("name without a time") << "ten.txt" << 2 << "อันดับ 3: Pim";
+    QTest::newRow("tenth, empty") << "ten.txt" << 9 << "อันดับ 10: ว่าง";
+    QTest::newRow("Thai name") << "thai874.txt" << 0 << "อันดับ 1: สมชาย 01:53";
+    QTest::newRow("after the last record") << "three.txt" << 5 << "อันดับ 6: ว่าง";
+    QTest::newRow("load gave up") << "cut.txt" << 0 << "อันดับ 1: ว่าง";
+    QTest::newRow("markup in a name") << "markup.txt" << 0 << "อันดับ 1: <b>Bold</b> 01:00";
+}
+
+void TstForm2::rowsReadOneAtATime()
+{
+    // Each row of the table is one list item to a screen reader, read alone: its rank, then the
+    // name and the time as the labels show them.
+    QFETCH(QString, file);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    {
+        QFile f(QStringLiteral("HISCORE.TXT"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fixture(file));
+    }
+    Form2 form;
+    form.show();
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(form.rows[row]);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::ListItem);
+    QCOMPARE(item->text(QAccessible::Name), text);
+    QVERIFY(item->state().focusable);
+    QCOMPARE(item->childCount(), 0);
+    // The row lies over its rank, its name and its time, and over no other row's.
+    const QRect over = form.rows[row]->geometry();
+    for (const QLabel* label : {form.Label2[row], form.Label3[row], form.Label4[row]})
+        QVERIFY(over.contains(label->geometry()));
+    for (int other = 0; other < kHiScoreEntries; ++other)
+        if (other != row)
+            QVERIFY(!over.intersects(form.rows[other]->geometry()));
+}
+
+void TstForm2::keysGoFromRowToRow()
+{
+    // The window opens on "ปิด"; Tab goes round the rows, in order, and back to it; Up and Down
+    // go from row to row and stop at the first and the last; a click on a row leaves the focus
+    // where it was; Return on a row presses "ปิด", as Escape closes.
+    QFile f(QStringLiteral("HISCORE.TXT"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fixture(QStringLiteral("ten.txt")));
+    f.close();
+    for (const Qt::Key closer : {Qt::Key_Return, Qt::Key_Escape}) {
+        Form2 form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers with = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, with);
+        };
+        QCOMPARE(QApplication::focusWidget(), form.cmdClose);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.rows[0]);
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), form.rows[0]);
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form.rows[1]);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.rows[2]);
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), form.rows[1]);
+        QTest::mouseClick(form.Label3[5], Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form.rows[1]);
+        for (int i = 2; i < kHiScoreEntries; ++i)
+            press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form.rows[9]);
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form.rows[9]);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.cmdClose);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), form.rows[9]);
+        press(closer);
+        QVERIFY(!form.isVisible());
+    }
+}
+
+void TstForm2::looksAsItAlwaysDid_data()
+{
+    QTest::addColumn<int>("openOn"); // the row a win opens it on, -1 from the menu
+    QTest::addColumn<QString>("clickOn"); // a label clicked once it is open, or none
+    QTest::newRow("from the menu") << -1 << "";
+    QTest::newRow("after a win, on row 3") << 2 << "";
+    QTest::newRow("after a win, on row 10") << 9 << "";
+    QTest::newRow("a name clicked") << -1 << "Label3_4";
+    QTest::newRow("a time clicked after a win") << 0 << "Label4_0";
+}
+
+void TstForm2::looksAsItAlwaysDid()
+{
+    // A player who does not use the keys sees the window pixel for pixel as it was before its
+    // rows took the keys (the picture beside the fixtures was taken of the window then), however
+    // it opened and wherever it is clicked.
+    QFETCH(int, openOn);
+    QFETCH(QString, clickOn);
+    QFile f(QStringLiteral("HISCORE.TXT"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fixture(QStringLiteral("ten.txt")));
+    f.close();
+    const QImage before(QStringLiteral(TOVRASK_HISCORE_FIXTURES "/form2_ten.png"));
+    QVERIFY(!before.isNull());
+    Form2 form;
+    form.openOnRow(openOn);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (!clickOn.isEmpty()) {
+        auto* label = form.findChild<QLabel*>(clickOn);
+        QVERIFY(label);
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+    const QImage now = form.grab().toImage().convertToFormat(before.format());
+    QCOMPARE(now.size(), before.size());
+    QVERIFY(now == before);
+}
+
+void TstForm2::frameShowsOnceKeysMoveTheFocus()
+{
+    // Once Tab or an arrow has moved the focus onto a row, a dotted frame marks it, around the
+    // row's labels and on none of their pixels; the rest of the window stays as it was.
+    QFile f(QStringLiteral("HISCORE.TXT"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fixture(QStringLiteral("ten.txt")));
+    f.close();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Down}) {
+        Form2 form;
+        form.openOnRow(key == Qt::Key_Tab ? -1 : 0);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QImage before = form.grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        const int row = key == Qt::Key_Tab ? 0 : 1;
+        QCOMPARE(QApplication::focusWidget(), form.rows[row]);
+        const QImage after = form.grab().toImage();
+        const QRect frame = form.rows[row]->geometry().translated(form.Frame1->pos());
+        QRect labels;
+        for (const QLabel* label : {form.Label2[row], form.Label3[row], form.Label4[row]})
+            labels |= label->geometry().translated(form.Frame1->pos());
+        int changed = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixel(x, y) == before.pixel(x, y))
+                    continue;
+                const QPoint p(x, y);
+                // The button loses the focus it opened with, and may show it lost.
+                if (form.cmdClose->geometry().contains(p))
+                    continue;
+                QVERIFY2(frame.contains(p) && !labels.contains(p),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                ++changed;
+            }
+        // A dotted line, a dot in every three pixels, all round.
+        QVERIFY2(changed > frame.width() / 2, qPrintable(QString::number(changed)));
+    }
+}
+
+void TstForm2::rowsFollowALanguageChange()
+{
+    // A language switched while the window is open reaches its rows; the names and times, the
+    // players' own, stay as they are.
+    QFile f(QStringLiteral("HISCORE.TXT"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fixture(QStringLiteral("thai874.txt")));
+    f.close();
+    Form2 form;
+    form.show();
+    QCOMPARE(form.rows[0]->accessibleName(), QStringLiteral("อันดับ 1: สมชาย 01:53"));
+    FakeTranslator english({{QStringLiteral("อันดับ %1: %2 %3"), QStringLiteral("No. %1: %2 %3")},
+                            {QStringLiteral("อันดับ %1: ว่าง"), QStringLiteral("No. %1: empty")}});
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    QTRY_COMPARE(form.rows[0]->accessibleName(), QStringLiteral("No. 1: สมชาย 01:53"));
+    QCOMPARE(form.rows[9]->accessibleName(), QStringLiteral("No. 10: empty"));
+    QVERIFY(QCoreApplication::removeTranslator(&english));
+    QTRY_COMPARE(form.rows[0]->accessibleName(), QStringLiteral("อันดับ 1: สมชาย 01:53"));
 }
 
 QTEST_MAIN(TstForm2)
