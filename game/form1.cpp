@@ -4,6 +4,8 @@
 #include "game/review.h"
 #include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
+#include "hiscore/record_file.h"
+#include "hiscore/record_window.h"
 #include "rules/analysis.h"
 #include "rules/rules.h"
 #include "rules/selection.h"
@@ -85,6 +87,11 @@ void Form1::mnuGameReview_Click()
 {
     if (!state_.bPlaying && mnuGameReview->isEnabled())
         ShowReview(dialogs_, this, playedLines(state_), state_.nSecret, vColorName);
+}
+
+void Form1::mnuGameRecord_Click()
+{
+    ShowRecord(dialogs_, this);
 }
 
 void Form1::newGame()
@@ -301,6 +308,9 @@ void Form1::endGame(const QString& message, bool won)
     if (state_.ending)
         return;
     state_.ending = true;
+    // Counted once it has ended, before anything the player may close the window over.
+    if (state_.bPlaying)
+        SaveGameRecord(recordOf(state_, won));
     playCue(QStringLiteral("exit.wav"));
     RevealSecret();
     dialogs_.msgBox(this, message, MsgIcon::Information, title());

@@ -39,6 +39,8 @@ public:
     void mnuOptionItem_Click(int index);
     // The review of the game that ended last.
     void mnuGameReview_Click();
+    // The player's record of every game that ended.
+    void mnuGameRecord_Click();
     // A piece dropped on cell `index` of line N (1..8); true when the drop was taken.
     bool picLine_DragDrop(int line, int index, int piece);
     void picLine_DblClick(int line, int index);
@@ -89,6 +91,8 @@ public:
     // "ทบทวนเกม...", under "เริ่มเล่น" and outside the items above: enabled once a game has
     // ended, until the next one starts.
     QAction* mnuGameReview = nullptr;
+    // "สถิติ...", above "ทบทวนเกม..." and outside the items above: always enabled.
+    QAction* mnuGameRecord = nullptr;
     std::array<QAction*, 1> mnuOptionItem{};
     QAction* mnuTime = nullptr;
     QTimer* Timer1 = nullptr;

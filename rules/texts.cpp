@@ -6,6 +6,8 @@
 
 #include "rules/optimum.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString pieceName(const QStringList& names, int piece)
@@ -212,3 +214,68 @@ QString optimumText(const GameReview& review)
         .arg(QString::number(static_cast<double>(kOptimumTotalLines) / kCodes, 'f', 2))
         .arg(review.optimumLines);
 }
+
+// The record window's texts.
+
+namespace {
+
+QString tx(const char* text, int n = -1)
+{
+    return QCoreApplication::translate("Texts", text, nullptr, n);
+}
+
+// A game time in seconds as the clock shows it: "03:07".
+QString gameTimeText(int seconds)
+{
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString recordMenuText() { return tx("สถิติ..."); }
+QString recordTitleText() { return tx("สถิติ"); }
+QString recordFrameText() { return tx("สถิติของคุณ"); }
+QString recordResetText() { return tx("ล้างสถิติ"); }
+QString recordCloseText() { return tx("ปิด"); }
+QString recordResetQuestionText() { return tx("ล้างสถิติทั้งหมด แล้วเริ่มนับใหม่หรือไม่?"); }
+QString playedText(int games) { return tx("เล่น %n เกม", games); }
+QString wonText(int games) { return tx("ชนะ %n เกม", games); }
+QString wonShareText(int percent) { return tx("ชนะ %1% ของเกมที่เล่น").arg(percent); }
+QString currentStreakText(int games) { return tx("ชนะติดกันตอนนี้ %n เกม", games); }
+QString bestStreakText(int games) { return tx("ชนะติดกันมากที่สุด %n เกม", games); }
+QString wonOnLineHeadingText() { return tx("ชนะในแถวที่"); }
+
+QString wonOnLineText(int line, int games)
+{
+    return tx("ชนะในแถว %1: %n เกม", games).arg(line);
+}
+
+QString averageAgainstParText(const RecordFigures& figures)
+{
+    if (figures.won == 0)
+        return tx("ยังไม่มีเกมที่ชนะ");
+    return tx("เฉลี่ย %1 แถว; วิธีที่ดีที่สุดใช้ %2 แถวกับรหัสชุดเดียวกัน")
+        .arg(QString::number(figures.averageLines, 'f', 1),
+             QString::number(figures.averagePar, 'f', 1));
+}
+
+QString bestTimeText(int seconds)
+{
+    return tx("เวลาดีที่สุด %1").arg(seconds < 0 ? QStringLiteral("--:--") : gameTimeText(seconds));
+}
+
+QString medianTimeText(int seconds)
+{
+    return tx("เวลากลาง %1").arg(seconds < 0 ? QStringLiteral("--:--") : gameTimeText(seconds));
+}
+
+QString recordUnreadableText(const QString& keptAs)
+{
+    if (keptAs.isEmpty())
+        return tx("อ่านสถิติเดิมไม่ได้ จึงเริ่มนับใหม่");
+    return tx("อ่านสถิติเดิมไม่ได้ เก็บไว้ที่ %1 แล้วเริ่มนับใหม่").arg(keptAs);
+}
+
+QString recordNotResetText() { return tx("ล้างสถิติไม่ได้"); }
