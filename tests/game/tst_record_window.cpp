@@ -7,6 +7,7 @@
 #include "hiscore/record_file.h"
 #include "hiscore/record_window.h"
 #include "runtime/picturebox.h"
+#include "runtime/twips.h"
 
 #include "../support/form_fixture.h"
 #include "../support/par_reader.h"
@@ -350,8 +351,9 @@ void TstRecordWindow::barsAreDrawnToScale()
     play(Play::Win, 1, 0);
     RecordWindow w(f_->dialogs);
     w.show();
+    // The longest bar fills its room, 3900 twips between the line number and the count.
     const int full = barPixels(w.barLine[2]);
-    QVERIFY(full > 100);
+    QCOMPARE(full, twips::px(3900));
     QCOMPARE(barPixels(w.barLine[1]), 0);
     QCOMPARE(barPixels(w.barLine[7]), 0);
     QVERIFY(std::abs(barPixels(w.barLine[4]) - full / 4.0) <= 1);
