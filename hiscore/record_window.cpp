@@ -22,6 +22,9 @@
 
 namespace {
 
+// The game's messages carry the game's name, as the main window's title.
+const QString kMessageTitle = QStringLiteral("Tovrask");
+
 // In twips, as the hall of fame: rows 270 apart within the frame, each 225 high.
 constexpr int kWidth = 5400;
 constexpr int kItemX = 150;
@@ -158,7 +161,6 @@ RecordWindow::RecordWindow(Dialogs& dialogs, QWidget* parent) : QDialog(parent),
     lblAverage = item("lblAverage", kAfterBarsY);
     lblBestTime = item("lblBestTime", kAfterBarsY + kRowStep);
     lblMedianTime = item("lblMedianTime", kAfterBarsY + 2 * kRowStep);
-    lblUnreadable = item("lblUnreadable", kAfterBarsY + 3 * kRowStep);
 
     cmdReset = new QPushButton(this);
     cmdReset->setObjectName(QStringLiteral("cmdReset"));
@@ -198,8 +200,19 @@ void RecordWindow::retranslate()
     lblAverage->setFigure(averageAgainstParText(f));
     lblBestTime->setFigure(bestTimeText(f.bestSeconds));
     lblMedianTime->setFigure(medianTimeText(f.medianSeconds));
-    lblUnreadable->setFigure(recordUnreadableText(loaded_.keptAs));
-    lblUnreadable->setVisible(loaded_.unreadable);
+    if (loaded_.unreadable && !lblUnreadable) {
+        lblUnreadable = new RecordItem(QStringLiteral("lblUnreadable"), Frame1);
+        lblUnreadable->setGeometry(
+            twips::rect(kItemX, kAfterBarsY + 3 * kRowStep, kItemWidth, kRowHeight));
+        // Next after the last figure in the order of Tab and of the arrows, before the buttons.
+        setTabOrder(lblMedianTime, lblUnreadable);
+        lblUnreadable->show();
+    } else if (!loaded_.unreadable && lblUnreadable) {
+        delete lblUnreadable;
+        lblUnreadable = nullptr;
+    }
+    if (lblUnreadable)
+        lblUnreadable->setFigure(recordUnreadableText(loaded_.keptAs));
     cmdReset->setText(recordResetText());
     cmdClose->setText(recordCloseText());
 }
@@ -213,10 +226,10 @@ void RecordWindow::changeEvent(QEvent* event)
 
 void RecordWindow::cmdReset_Click()
 {
-    if (!dialogs_.confirm(this, recordResetQuestionText(), recordTitleText()))
+    if (!dialogs_.confirm(this, recordResetQuestionText(), kMessageTitle))
         return;
     if (!ResetGameRecord())
-        dialogs_.msgBox(this, recordNotResetText(), MsgIcon::Information, recordTitleText());
+        dialogs_.msgBox(this, recordNotResetText(), MsgIcon::Information, kMessageTitle);
     Form_Load();
 }
 

@@ -65,7 +65,8 @@ public:
     RecordItem* lblAverage = nullptr;
     RecordItem* lblBestTime = nullptr;
     RecordItem* lblMedianTime = nullptr;
-    // Shown only when the old record could not be read.
+    // Only while the record says that the one before it could not be read; none otherwise, so
+    // that nothing unseen stands among the figures for a screen reader.
     RecordItem* lblUnreadable = nullptr;
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdClose = nullptr;

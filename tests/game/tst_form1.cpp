@@ -129,10 +129,10 @@ void TstForm1::menus()
     // The game menu, the options menu and the never-shown store of the time text.
     Fixture f;
     QCOMPARE(f.form.mnuGame->title(), QStringLiteral("เกมส์"));
-    // The five items by their indexes; the review's item stands among them in the menu, outside
-    // the indexes (tst_review holds its place).
+    // The five items by their indexes; the review's and the record's items stand among them in
+    // the menu, outside the indexes (tst_review and tst_record_window hold their places).
     const QList<QAction*> items(f.form.mnuGameItem.begin(), f.form.mnuGameItem.end());
-    QCOMPARE(f.form.mnuGame->actions().size(), 6);
+    QCOMPARE(f.form.mnuGame->actions().size(), 7);
     QCOMPARE(items[0]->text(), QStringLiteral("เริ่มเล่น"));
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F2));
     QVERIFY(items[1]->isSeparator());

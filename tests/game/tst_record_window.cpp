@@ -252,7 +252,7 @@ void TstRecordWindow::gamesOfEveryEndingAreCounted()
             shown << accessibleName(item);
         QCOMPARE(shown, expected);
         QCOMPARE(w.figures().averagePar, double(t.par) / t.won);
-        QVERIFY(w.lblUnreadable->isHidden());
+        QVERIFY(!w.lblUnreadable);
     });
     QCOMPARE(f_->log.matching(QStringLiteral("modal:")),
              QStringList(2, QStringLiteral("modal:RecordWindow")));
@@ -372,7 +372,7 @@ void TstRecordWindow::resetAsksFirst()
     RecordWindow w(f_->dialogs);
     f_->dialogs.confirmAnswers = {false};
     w.cmdReset->click();
-    const QString asked = QStringLiteral("confirm:สถิติ|ล้างสถิติทั้งหมด แล้วเริ่มนับใหม่หรือไม่?");
+    const QString asked = QStringLiteral("confirm:Tovrask|ล้างสถิติทั้งหมด แล้วเริ่มนับใหม่หรือไม่?");
     QCOMPARE(f_->log.matching(QStringLiteral("confirm:")), QStringList{asked});
     QCOMPARE(recordBytes(), before);
     QCOMPARE(w.lblPlayed->lblText->text(), QStringLiteral("เล่น 2 เกม"));
@@ -398,7 +398,7 @@ void TstRecordWindow::unreadableRecordIsSaidInOneLine()
     RecordWindow w(f_->dialogs);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QVERIFY(!w.lblUnreadable->isHidden());
+    QVERIFY(w.lblUnreadable && w.lblUnreadable->isVisible());
     const QString said = QStringLiteral("อ่านสถิติเดิมไม่ได้ เก็บไว้ที่ RECORD.TXT.bad-1 แล้วเริ่มนับใหม่");
     QCOMPARE(w.lblUnreadable->lblText->text(), said);
     QCOMPARE(accessibleName(w.lblUnreadable), said);

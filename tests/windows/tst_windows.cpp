@@ -577,9 +577,9 @@ void TestWindows::thaiTable()
     const QByteArray bytes = readAll(file);
     bool ok = false;
 
-    // "ประวัติคนเก่ง..." is the third item of the menu เกมส์: on Windows the arrow keys stop on
-    // the greyed-out review item too, as Windows' own menus do.
-    pickGameMenuItem(3);
+    // "ประวัติคนเก่ง..." is the fourth item of the menu เกมส์, after "สถิติ...": on Windows the
+    // arrow keys stop on the greyed-out review item too, as Windows' own menus do.
+    pickGameMenuItem(4);
     const QString form = waitForTitle(kFormTitle, 8000);
     QVERIFY2(!form.isEmpty(), "the menu did not open ประวัติคนเก่ง");
     QThread::msleep(800);
