@@ -140,7 +140,8 @@ bool SaveGameRecord(const GameRecord& game)
             return false;
     }
     const qint64 whole = wholeLinesSize(file);
-    if (whole != file.size() && !file.resize(whole))
+    // At the end, where the line goes: a file opened to append on Windows writes where it stands.
+    if ((whole != file.size() && !file.resize(whole)) || !file.seek(whole))
         return false;
     QByteArray bytes = whole == 0 ? QByteArray(kRecordHeader.data(), kRecordHeader.size())
                                   : QByteArray();
