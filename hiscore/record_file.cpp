@@ -46,7 +46,10 @@ qint64 wholeLinesSize(QFile& file)
     const qint64 size = file.size();
     if (size == 0)
         return 0;
-    const qint64 tail = std::min<qint64>(size, kRecordLineMax + 1);
+    // Enough for any line the game writes and the line feed before it: the longest is the aside
+    // line of a new record ("aside RECORD.TXT.bad-123456789").
+    constexpr qint64 kTail = 64;
+    const qint64 tail = std::min<qint64>(size, kTail);
     if (!file.seek(size - tail))
         return size;
     const QByteArray bytes = file.read(tail);

@@ -92,6 +92,8 @@ void TstRecordFile::cutOffSaveIsMendedByTheNext_data()
     QTest::newRow("all of the header but its line feed") << kHeader.chopped(1) << 0;
     QTest::newRow("one letter of a line") << one + "W" << 1;
     QTest::newRow("a line but its line feed") << one + "W 5 113 6701" << 1;
+    QTest::newRow("a new record's aside line but its end")
+        << freshRecordStart("RECORD.TXT.bad-1234567").chopped(3) << 0;
 }
 
 void TstRecordFile::cutOffSaveIsMendedByTheNext()
