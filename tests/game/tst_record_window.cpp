@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <memory>
@@ -87,6 +88,22 @@ int barPixels(RecordItem* bar)
     return n;
 }
 
+// A translation of two of the window's texts, for a switch of language while it is open.
+class FewWords final : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int n) const override
+    {
+        if (qstrcmp(context, "Texts") != 0)
+            return {};
+        if (qstrcmp(source, "เล่น %n เกม") == 0)
+            return n == 1 ? QStringLiteral("%n game played") : QStringLiteral("%n games played");
+        if (qstrcmp(source, "ล้างสถิติ") == 0)
+            return QStringLiteral("Reset");
+        return {};
+    }
+};
+
 } // namespace
 
 class TstRecordWindow : public QObject {
@@ -101,6 +118,7 @@ private slots:
     void barsAreDrawnToScale();
     void resetAsksFirst();
     void unreadableRecordIsSaidInOneLine();
+    void languageSwitchReachesTheOpenWindow();
 
 private:
     // Plays one game to its ending in the main window, through its own handlers: drops, clock
@@ -409,6 +427,25 @@ void TstRecordWindow::unreadableRecordIsSaidInOneLine()
     QTest::keyClick(w.lblMedianTime, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), w.lblUnreadable);
     QVERIFY(QFile::exists(QStringLiteral("RECORD.TXT.bad-1")));
+}
+
+void TstRecordWindow::languageSwitchReachesTheOpenWindow()
+{
+    // A translation installed while the window is open reaches its figures, their names for a
+    // screen reader and its buttons, counts in their plural forms.
+    play(Play::Win, 2, 3);
+    play(Play::Win, 3, 3);
+    RecordWindow w(f_->dialogs);
+    w.show();
+    QCOMPARE(accessibleName(w.lblPlayed), QStringLiteral("เล่น 2 เกม"));
+    FewWords english;
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    QTRY_COMPARE(w.lblPlayed->lblText->text(), QStringLiteral("2 games played"));
+    QCOMPARE(accessibleName(w.lblPlayed), QStringLiteral("2 games played"));
+    QCOMPARE(w.cmdReset->text(), QStringLiteral("Reset"));
+    QCOMPARE(accessibleName(w.lblWon), QStringLiteral("ชนะ 2 เกม")); // not translated here
+    QVERIFY(QCoreApplication::removeTranslator(&english));
+    QTRY_COMPARE(accessibleName(w.lblPlayed), QStringLiteral("เล่น 2 เกม"));
 }
 
 QTEST_MAIN(TstRecordWindow)
