@@ -33,6 +33,10 @@ std::unique_ptr<QProcess> probe(const QString& dir, const QStringList& args,
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RECORD_WRITE_CUT));
         env.insert(QStringLiteral("TOVRASK_RECORD_CUT"), cut);
+        // Under AddressSanitizer the module comes before its runtime, which is then to allow.
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + u':')
+                                                       + QStringLiteral("verify_asan_link_order=0"));
         p->setProcessEnvironment(env);
     }
     p->start(QStringLiteral(RECORD_PROBE), args);
