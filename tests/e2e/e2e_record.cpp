@@ -119,7 +119,8 @@ void TestE2eRecord::recordReadAloudAfterAKeyboardGame()
         return;
     const QRegularExpression timeText(QStringLiteral("^(\\d\\d):(\\d\\d) \\[\\d\\d:\\d\\d\\]$"));
     int seconds = -1;
-    for (const AccessibleNode* label : bus_->tree(kApp).withRole(QStringLiteral("label"))) {
+    const AccessibleTree ended = bus_->tree(kApp);
+    for (const AccessibleNode* label : ended.withRole(QStringLiteral("label"))) {
         const QRegularExpressionMatch m = timeText.match(label->name);
         if (m.hasMatch())
             seconds = m.captured(1).toInt() * 60 + m.captured(2).toInt();
