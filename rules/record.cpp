@@ -96,7 +96,8 @@ bool parseLine(const char* p, const char* end, GameRecord& game)
     p += 4;
     const char* digits = p;
     int seconds = 0;
-    while (p < end && *p >= '0' && *p <= '9')
+    // One digit more than a clock may have tells a clock too long, and fits an int.
+    while (p < end && *p >= '0' && *p <= '9' && p - digits < 8)
         seconds = seconds * 10 + (*p++ - '0');
     const qsizetype count = p - digits;
     if (count < 1 || count > 7 || (count > 1 && *digits == '0'))

@@ -140,6 +140,7 @@ void TstRecord::notARecord_data()
     QTest::newRow("seconds with a leading zero") << h + "W 3 060 0123\n";
     QTest::newRow("negative seconds") << h + "W 3 -60 0123\n";
     QTest::newRow("eight-digit seconds") << h + "W 3 12345678 0123\n";
+    QTest::newRow("seconds past an int, line short") << h + "G 1 99945222222\n";
     QTest::newRow("no seconds") << h + "W 3  0123\n";
     QTest::newRow("a piece twice") << h + "W 3 60 0113\n";
     QTest::newRow("piece 8") << h + "W 3 60 0128\n";
