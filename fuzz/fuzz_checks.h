@@ -5,6 +5,7 @@
 
 #include "hiscore/hiscore.h"
 #include "hiscore/hiscore_file.h"
+#include "rules/record.h"
 #include "runtime/mci_interpreter.h"
 #include "runtime/wavefile.h"
 #include "runtime/waveplayer.h"
@@ -204,6 +205,28 @@ inline const char* mciScript(const QByteArray& input)
             return "an error number the interpreter does not declare";
         }
     }
+    return nullptr;
+}
+
+// The record's reader: any bytes are read without fault; a record that reads is, written out
+// again, the bytes it was read from, short of a last line cut off (no line feed in it); one that
+// does not read counts no game.
+inline const char* recordBytes(const QByteArray& bytes)
+{
+    const RecordRead read = parseRecord(bytes);
+    if (read.bad)
+        return read.games.empty() ? nullptr : "a record that does not read counts games";
+    const QByteArray header(kRecordHeader.data(), kRecordHeader.size());
+    if (bytes.size() < header.size())
+        return header.startsWith(bytes) && read.games.empty() ? nullptr
+                                                              : "a short record is not a cut header";
+    QByteArray again = read.keptAside.isEmpty() ? header : freshRecordStart(read.keptAside);
+    for (const GameRecord& game : read.games)
+        again += recordLine(game);
+    if (!bytes.startsWith(again))
+        return "a record written out again is not what it was read from";
+    if (bytes.indexOf('\n', again.size()) >= 0)
+        return "a whole line after the record's games was left out";
     return nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include "game/review.h"
 #include "hiscore/form2.h"
 #include "hiscore/hiscore.h"
+#include "hiscore/record_file.h"
+#include "hiscore/record_window.h"
 #include "rules/analysis.h"
 #include "rules/rules.h"
 #include "rules/selection.h"
@@ -153,6 +155,11 @@ void Form1::mnuGameReview_Click()
 void Form1::mnuOptionAbout_Click()
 {
     ShowAbout(dialogs_, this);
+}
+
+void Form1::mnuGameRecord_Click()
+{
+    ShowRecord(dialogs_, this);
 }
 
 void Form1::newGame()
@@ -392,6 +399,9 @@ void Form1::endGame(const QString& message, bool won)
     state_.ending = true;
     const Ending ending = won ? Ending::Won : lossReason_.value_or(Ending::GaveUp);
     lossReason_.reset();
+    // Counted once it has ended, before anything the player may close the window over.
+    if (state_.bPlaying)
+        SaveGameRecord(recordOf(state_, won));
     playCue(QStringLiteral("exit.wav"));
     RevealSecret();
     dialogs_.msgBox(this, message, MsgIcon::Information, title());

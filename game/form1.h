@@ -46,6 +46,8 @@ public:
     void mnuGameReview_Click();
     // The window "เกี่ยวกับ Tovrask".
     void mnuOptionAbout_Click();
+    // The player's record of every game that ended.
+    void mnuGameRecord_Click();
     // A piece dropped on cell `index` of line N (1..8); true when the drop was taken.
     bool picLine_DragDrop(int line, int index, int piece);
     void picLine_DblClick(int line, int index);
@@ -99,6 +101,8 @@ public:
     // "ยอมแพ้" (F4), right under "เริ่มเล่น" and outside the items above: gives up as `cmdHint`
     // does, enabled while a game runs.
     QAction* mnuGameGiveUp = nullptr;
+    // "สถิติ...", above "ทบทวนเกม..." and outside the items above: always enabled.
+    QAction* mnuGameRecord = nullptr;
     std::array<QAction*, 1> mnuOptionItem{};
     // "หมุดมีรูปทรง", under "มีเสียง" and outside the items above: the red peg a disc, the yellow
     // one a ring. Its check mark is the player's choice, kept in the play folder.

@@ -276,6 +276,10 @@ void Form1::buildMenus()
     mnuGameReview->setEnabled(false);
     mnuGame->insertAction(mnuGameItem[1], mnuGameReview);
     connect(mnuGameReview, &QAction::triggered, this, &Form1::mnuGameReview_Click);
+    mnuGameRecord = new QAction(recordMenuText(), this);
+    mnuGameRecord->setObjectName(QStringLiteral("mnuGameRecord"));
+    mnuGame->insertAction(mnuGameReview, mnuGameRecord);
+    connect(mnuGameRecord, &QAction::triggered, this, &Form1::mnuGameRecord_Click);
 
     // Never shown: its caption is the store of the time text. It stays out of the menu bar,
     // which would otherwise lay itself out and repaint at every tick.

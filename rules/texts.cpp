@@ -313,3 +313,118 @@ QString startHelpText()
     return QCoreApplication::translate(
         "Texts", "กด F2 เพื่อเริ่มเล่น ปุ่มทั้งหมดอยู่ในตารางปุ่ม หัวข้อ \"เล่นด้วยแป้นพิมพ์\" ของ README");
 }
+
+// The record window's texts.
+
+namespace {
+
+// A game time in seconds as the clock shows it, "03:07"; "--:--" for no time.
+QString gameTimeText(int seconds)
+{
+    if (seconds < 0)
+        return QStringLiteral("--:--");
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString recordMenuText()
+{
+    return QCoreApplication::translate("Texts", "สถิติ...");
+}
+
+QString recordTitleText()
+{
+    return QCoreApplication::translate("Texts", "สถิติ");
+}
+
+QString recordFrameText()
+{
+    return QCoreApplication::translate("Texts", "สถิติของคุณ");
+}
+
+QString recordResetText()
+{
+    return QCoreApplication::translate("Texts", "ล้างสถิติ");
+}
+
+QString recordCloseText()
+{
+    return QCoreApplication::translate("Texts", "ปิด");
+}
+
+QString recordResetQuestionText()
+{
+    return QCoreApplication::translate("Texts", "ล้างสถิติทั้งหมด แล้วเริ่มนับใหม่หรือไม่?");
+}
+
+QString playedText(int games)
+{
+    return QCoreApplication::translate("Texts", "เล่น %n เกม", nullptr, games);
+}
+
+QString wonText(int games)
+{
+    return QCoreApplication::translate("Texts", "ชนะ %n เกม", nullptr, games);
+}
+
+QString wonShareText(int percent)
+{
+    return QCoreApplication::translate("Texts", "ชนะ %1% ของเกมที่เล่น").arg(percent);
+}
+
+QString currentStreakText(int games)
+{
+    return QCoreApplication::translate("Texts", "ชนะติดกันตอนนี้ %n เกม", nullptr, games);
+}
+
+QString bestStreakText(int games)
+{
+    return QCoreApplication::translate("Texts", "ชนะติดกันมากที่สุด %n เกม", nullptr, games);
+}
+
+QString wonOnLineHeadingText()
+{
+    return QCoreApplication::translate("Texts", "ชนะในแถวที่");
+}
+
+QString wonOnLineText(int line, int games)
+{
+    return QCoreApplication::translate("Texts", "ชนะในแถว %1: %n เกม", nullptr, games).arg(line);
+}
+
+QString averageAgainstParText(const RecordFigures& figures)
+{
+    if (figures.won == 0)
+        return QCoreApplication::translate("Texts", "ยังไม่มีเกมที่ชนะ");
+    return QCoreApplication::translate("Texts",
+                                       "เฉลี่ย %1 แถว; วิธีที่ดีที่สุดใช้ %2 แถวกับรหัสชุดเดียวกัน")
+        .arg(QString::number(figures.averageLines, 'f', 1),
+             QString::number(figures.averagePar, 'f', 1));
+}
+
+QString bestTimeText(int seconds)
+{
+    return QCoreApplication::translate("Texts", "เวลาดีที่สุด %1").arg(gameTimeText(seconds));
+}
+
+QString medianTimeText(int seconds)
+{
+    return QCoreApplication::translate("Texts", "เวลากลาง %1").arg(gameTimeText(seconds));
+}
+
+QString recordUnreadableText(const QString& keptAs)
+{
+    if (keptAs.isEmpty())
+        return QCoreApplication::translate("Texts", "อ่านสถิติเดิมไม่ได้ จึงเริ่มนับใหม่");
+    // The file's name is the file's: it is never translated.
+    return QCoreApplication::translate("Texts", "อ่านสถิติเดิมไม่ได้ เก็บไว้ที่ %1 แล้วเริ่มนับใหม่")
+        .arg(keptAs);
+}
+
+QString recordNotResetText()
+{
+    return QCoreApplication::translate("Texts", "ล้างสถิติไม่ได้");
+}

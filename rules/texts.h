@@ -5,6 +5,7 @@
 
 #include "rules/analysis.h"
 #include "rules/gamestate.h"
+#include "rules/record.h"
 #include "rules/rules.h"
 #include "rules/selection.h"
 
@@ -129,3 +130,31 @@ QString ruledOutAsGoodText();
 // The main window's description, heard when the game starts: how to begin and where the keys
 // are listed.
 QString startHelpText();
+
+// The texts of the record window "สถิติ": its menu item, its title, its frame, its buttons, its
+// confirmation, and each figure as it shows and as a screen reader reads it.
+QString recordMenuText();   // "สถิติ..."
+QString recordTitleText();  // "สถิติ"
+QString recordFrameText();  // "สถิติของคุณ"
+QString recordResetText();  // "ล้างสถิติ"
+QString recordCloseText();  // "ปิด"
+QString recordResetQuestionText(); // "ล้างสถิติทั้งหมด แล้วเริ่มนับใหม่หรือไม่?"
+QString playedText(int games);     // "เล่น 12 เกม"
+QString wonText(int games);        // "ชนะ 7 เกม"
+QString wonShareText(int percent); // "ชนะ 58% ของเกมที่เล่น"
+QString currentStreakText(int games); // "ชนะติดกันตอนนี้ 2 เกม"
+QString bestStreakText(int games);    // "ชนะติดกันมากที่สุด 4 เกม"
+QString wonOnLineHeadingText();       // "ชนะในแถวที่"
+// A bar as a screen reader reads it: "ชนะในแถว 3: 2 เกม".
+QString wonOnLineText(int line, int games);
+// "เฉลี่ย 5.2 แถว; วิธีที่ดีที่สุดใช้ 4.6 แถวกับรหัสชุดเดียวกัน", or, with no win yet,
+// "ยังไม่มีเกมที่ชนะ".
+QString averageAgainstParText(const RecordFigures& figures);
+// "เวลาดีที่สุด 01:53" and "เวลากลาง 03:10" ("--:--" with no win yet).
+QString bestTimeText(int seconds);
+QString medianTimeText(int seconds);
+// The one line that says the old figures could not be read: "อ่านสถิติเดิมไม่ได้
+// เก็บไว้ที่ RECORD.TXT.bad-1 แล้วเริ่มนับใหม่", or without the name when it could not be kept.
+QString recordUnreadableText(const QString& keptAs);
+// The record could not be emptied.
+QString recordNotResetText(); // "ล้างสถิติไม่ได้"

@@ -42,6 +42,22 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& prom
     return box;
 }
 
+std::unique_ptr<QMessageBox> makeQuestionBox(QWidget* parent, const QString& prompt,
+                                             const QString& title)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, titleOrAppName(title),
+                                             QString(), QMessageBox::Ok | QMessageBox::Cancel,
+                                             parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(prompt);
+    box->button(QMessageBox::Ok)->setText(kOk);
+    box->button(QMessageBox::Cancel)->setText(kCancel);
+    // What it asks cannot be undone: Return alone does not do it.
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
 std::unique_ptr<QInputDialog> makeInputBox(QWidget* parent, const QString& prompt,
                                            const QString& title)
 {
@@ -76,4 +92,9 @@ QString QtDialogs::inputBox(QWidget* parent, const QString& prompt, const QStrin
 void QtDialogs::showModal(QDialog& window)
 {
     window.exec();
+}
+
+bool QtDialogs::confirm(QWidget* parent, const QString& prompt, const QString& title)
+{
+    return makeQuestionBox(parent, prompt, title)->exec() == QMessageBox::Ok;
 }

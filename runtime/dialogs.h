@@ -22,6 +22,8 @@ public:
     virtual QString inputBox(QWidget* parent, const QString& prompt, const QString& title) = 0;
     // Shows the window modally and returns when it has been closed.
     virtual void showModal(QDialog& window) = 0;
+    // A modal question with OK and Cancel buttons, Cancel the default: true for OK.
+    virtual bool confirm(QWidget* parent, const QString& prompt, const QString& title) = 0;
 };
 
 // The game's message box and name prompt as the player sees them, ready to be shown: Thai buttons
@@ -29,6 +31,10 @@ public:
 // title shows the application's own name.
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& prompt, MsgIcon icon,
                                             const QString& title);
+// The question of confirm(): the question icon, "ตกลง" and "ยกเลิก", Cancel the default and
+// Escape's button.
+std::unique_ptr<QMessageBox> makeQuestionBox(QWidget* parent, const QString& prompt,
+                                             const QString& title);
 std::unique_ptr<QInputDialog> makeInputBox(QWidget* parent, const QString& prompt,
                                            const QString& title);
 
@@ -38,4 +44,5 @@ public:
     void msgBox(QWidget* parent, const QString& prompt, MsgIcon icon, const QString& title) override;
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title) override;
     void showModal(QDialog& window) override;
+    bool confirm(QWidget* parent, const QString& prompt, const QString& title) override;
 };

@@ -35,7 +35,7 @@ thai_rounds=22
 
 "$top/scripts/deps.sh" --test
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRASK_BUILD_BENCH=ON >/dev/null
-targets=(tovrask bench_floor bench_floor_thai bench_xwatch bench_response bench_drift bench_parts bench_cue bench_review)
+targets=(tovrask bench_floor bench_floor_thai bench_xwatch bench_response bench_drift bench_parts bench_cue bench_review bench_record)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}" >/dev/null
 
 work="$(mktemp -d /tmp/tovrask-bench.XXXXXX)"
@@ -186,6 +186,12 @@ done
 for r in 1 2 3 4 5; do
   "$build/bench_review" --repeats 10 >"$work/review.$r" 2>/dev/null || true
   "$build/bench_review" --floor --repeats 10 >"$work/review_floor.$r" 2>/dev/null || true
+done
+
+# The record window over an everyday record and a very long one, each in fresh processes.
+for r in 1 2 3 4 5; do
+  "$build/bench_record" --games 200 --repeats 10 >"$work/record.$r" 2>/dev/null || true
+  "$build/bench_record" --games 100000 --repeats 10 >"$work/record_long.$r" 2>/dev/null || true
 done
 
 # Where the window's start-up goes, in fresh processes (offscreen).
@@ -353,6 +359,18 @@ line "  of which the reference strategy" ms "$(KEY=review_reference_first sample
 line "  of which the window built and painted" ms "$(KEY=review_window_first samples "$work"/review.* | stats)" \
   "$none" "offscreen"
 line "review: 8-line game, later in the run" ms "$(KEY=review_warm samples "$work"/review.* | stats)" \
+  "$(KEY=hall_warm samples "$work"/review_floor.* | stats)" "hall-of-fame window again"
+line "record: 200 games, first in a run" ms "$(KEY=record_first samples "$work"/record.* | stats)" \
+  "$(KEY=hall_first samples "$work"/review_floor.* | stats)" "hall-of-fame window, first in a run"
+line "record: 200 games, later in the run" ms "$(KEY=record_warm samples "$work"/record.* | stats)" \
+  "$(KEY=hall_warm samples "$work"/review_floor.* | stats)" "hall-of-fame window again"
+line "record: 100,000 games, first in a run" ms "$(KEY=record_first samples "$work"/record_long.* | stats)" \
+  "$(KEY=hall_first samples "$work"/review_floor.* | stats)" "hall-of-fame window, first in a run"
+line "  of which the file read, later" ms "$(KEY=record_read_warm samples "$work"/record_long.* | stats)" \
+  "$none" "1.4 MB, read and parsed by hand"
+line "  of which the figures, later" ms "$(KEY=record_figures_warm samples "$work"/record_long.* | stats)" \
+  "$none" "streaks, bars, par, median"
+line "record: 100,000 games, later in the run" ms "$(KEY=record_warm samples "$work"/record_long.* | stats)" \
   "$(KEY=hall_warm samples "$work"/review_floor.* | stats)" "hall-of-fame window again"
 if [ -s "$work/cue" ]; then
   line "cue: PlayWave -> first samples to server" ms "$(rowof "$work/cue" cue)" \

@@ -6,7 +6,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build-fuzz"
 secs="${FUZZ_SECONDS:-60}"
-targets=(hiscore wave mci)
+targets=(hiscore wave mci record)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is not installed (scripts/deps.sh --test installs it)" >&2

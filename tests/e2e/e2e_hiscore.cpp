@@ -356,15 +356,17 @@ void TestE2eHiScore::thaiNameAfterAWin()
     QVERIFY(game_->running());
 
     // The player ends the game with "จบ" and starts it again in the same place. After a game
-    // has ended, the review's item under "เริ่มเล่น" is enabled too: "จบ" is the fourth item.
-    pickGameMenuItem(4);
+    // has ended, the review's item under "เริ่มเล่น" and "สถิติ..." is enabled too: "จบ" is the
+    // fifth item.
+    pickGameMenuItem(5);
     QTRY_VERIFY2_WITH_TIMEOUT(!game_->running(), "จบ did not end the game", 5000);
     launchGame(QStringLiteral("restarted"));
     if (QTest::currentTestFailed())
         return;
 
-    // "ประวัติคนเก่ง..." (the second item) shows the table read back from the file.
-    pickGameMenuItem(2);
+    // "ประวัติคนเก่ง..." (the third item, after "สถิติ...") shows the table read back from the
+    // file.
+    pickGameMenuItem(3);
     const QString again = game_->waitForWindow(kFormTitle, 5000);
     QVERIFY2(!again.isEmpty(), "the menu did not open ประวัติคนเก่ง after the restart");
     QVERIFY2(windowShows(again, enteredRef, QStringLiteral("after-restart"), 3000),

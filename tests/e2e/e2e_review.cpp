@@ -149,7 +149,7 @@ void TestE2eReview::reviewAfterAKeyboardGame()
     }
 
     // The menu by keys: Alt to the menu bar, Down opens "เกมส์" on "เริ่มเล่น", Down again is
-    // the review, Return opens it.
+    // the record, once more the review, Return opens it.
     game_->key(QStringLiteral("alt"));
     game_->key(QStringLiteral("Down"));
     const AccessibleTree menu = bus_->waitForTree(kApp, [](const AccessibleTree& t) {
@@ -158,6 +158,8 @@ void TestE2eReview::reviewAfterAKeyboardGame()
     }, 3000);
     shoot(QStringLiteral("menu-open"));
     QVERIFY2(menu.focused() && menu.focused()->name == u"เริ่มเล่น", qPrintable(menu.dump()));
+    game_->key(QStringLiteral("Down"));
+    expectFocus(QStringLiteral("สถิติ..."));
     game_->key(QStringLiteral("Down"));
     expectFocus(QStringLiteral("ทบทวนเกม..."));
     if (QTest::currentTestFailed())

@@ -89,7 +89,7 @@ void TstAbout::itemStandsLastAfterASeparator()
     QCOMPARE(f.form.mnuOptionAbout->text(), QStringLiteral("เกี่ยวกับ Tovrask..."));
     QVERIFY(f.form.mnuOptionAbout->shortcut().isEmpty());
     QVERIFY(f.form.mnuOptionAbout->isEnabled());
-    QCOMPARE(f.form.mnuGame->actions().size(), 6);
+    QCOMPARE(f.form.mnuGame->actions().size(), 8);
 }
 
 void TstAbout::showsTheVersionAndTheLicence()

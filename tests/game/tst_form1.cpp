@@ -129,10 +129,10 @@ void TstForm1::menus()
     // The game menu, the options menu and the never-shown store of the time text.
     Fixture f;
     QCOMPARE(f.form.mnuGame->title(), QStringLiteral("เกมส์"));
-    // The five items by their indexes; the review's and the give-up's items stand among them in
-    // the menu, outside the indexes (tst_review and giveUpFromTheMenu hold their places).
+    // The five items by their indexes; the give-up's, the record's and the review's items stand
+    // among them in the menu, outside the indexes (tst_review holds their places).
     const QList<QAction*> items(f.form.mnuGameItem.begin(), f.form.mnuGameItem.end());
-    QCOMPARE(f.form.mnuGame->actions().size(), 7);
+    QCOMPARE(f.form.mnuGame->actions().size(), 8);
     QCOMPARE(items[0]->text(), QStringLiteral("เริ่มเล่น"));
     QCOMPARE(items[0]->shortcut(), QKeySequence(Qt::Key_F2));
     QVERIFY(items[1]->isSeparator());

@@ -187,16 +187,18 @@ void TstReview::cleanup()
 
 void TstReview::itemStandsUnderStartOutsideTheItems()
 {
-    // "ทบทวนเกม..." comes right after "เริ่มเล่น"; the five items keep their indexes and texts,
-    // and the new item is none of them. It is disabled until a game has ended.
+    // "ทบทวนเกม..." comes after "เริ่มเล่น", with "ยอมแพ้" and "สถิติ..." between them; the five items
+    // keep their indexes and texts, and the new item is none of them. It is disabled until a
+    // game has ended.
     FormFixture f;
     const QList<QAction*> actions = f.form.mnuGame->actions();
-    QCOMPARE(actions.size(), 7);
+    QCOMPARE(actions.size(), 8);
     QCOMPARE(actions[0], f.form.mnuGameItem[0]);
     QCOMPARE(actions[1], f.form.mnuGameGiveUp);
-    QCOMPARE(actions[2], f.form.mnuGameReview);
+    QCOMPARE(actions[2], f.form.mnuGameRecord);
+    QCOMPARE(actions[3], f.form.mnuGameReview);
     for (int i = 1; i < 5; ++i)
-        QCOMPARE(actions[i + 2], f.form.mnuGameItem[i]);
+        QCOMPARE(actions[i + 3], f.form.mnuGameItem[i]);
     QCOMPARE(f.form.mnuGameReview->text(), QStringLiteral("ทบทวนเกม..."));
     const QStringList texts{"เริ่มเล่น", "", "ประวัติคนเก่ง...", "", "จบ"};
     for (int i = 0; i < 5; ++i)

@@ -42,7 +42,8 @@ void TstFuzzReplay::replay_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("path");
     int inputs = 0;
-    for (const QString& target : {QStringLiteral("hiscore"), QStringLiteral("wave"), QStringLiteral("mci")}) {
+    for (const QString& target : {QStringLiteral("hiscore"), QStringLiteral("wave"), QStringLiteral("mci"),
+                                  QStringLiteral("record")}) {
         const std::pair<QString, QString> roots[] = {
             {QStringLiteral("seed "), QStringLiteral(FUZZ_SEEDS "/")},
             {QStringLiteral("failed once "), QStringLiteral(HARDENING_FIXTURES "/fuzz/")}};
@@ -68,6 +69,7 @@ void TstFuzzReplay::replay()
     const QByteArray bytes = f.readAll();
     const char* fault = target == u"hiscore" ? fuzzcheck::hiScoreBytes(bytes)
         : target == u"wave"                  ? fuzzcheck::waveBytes(bytes)
+        : target == u"record"                ? fuzzcheck::recordBytes(bytes)
                                              : fuzzcheck::mciScript(bytes);
     QVERIFY2(!fault, fault);
 }

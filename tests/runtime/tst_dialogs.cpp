@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,6 +55,7 @@ class TstDialogs : public QObject {
 private slots:
     void messageBox();
     void nameBox();
+    void questionBox();
 };
 
 void TstDialogs::messageBox()
@@ -83,6 +85,41 @@ void TstDialogs::nameBox()
     QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("ตกลง"));
     QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("ยกเลิก"));
     checkDrawnAsTyped(*box, box->findChild<QLabel*>(), kMarkup);
+}
+
+void TstDialogs::questionBox()
+{
+    // A question: the game's title, the question icon, "ตกลง" and "ยกเลิก" with ยกเลิก the default
+    // and Escape's, so that Return alone does nothing that cannot be undone, and the text drawn
+    // as typed; Return answers no, the OK button yes.
+    const auto box = makeQuestionBox(nullptr, kMarkup, QStringLiteral("Tovrask"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Tovrask"));
+    QCOMPARE(box->icon(), QMessageBox::Question);
+    QCOMPARE(box->buttons().size(), 2);
+    QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("ตกลง"));
+    QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("ยกเลิก"));
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+    QCOMPARE(box->escapeButton(), box->button(QMessageBox::Cancel));
+    checkDrawnAsTyped(*box, box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")), kMarkup);
+
+    QtDialogs dialogs;
+    const auto answer = [&](const char* key) {
+        bool asked = false;
+        QTimer::singleShot(50, [&] {
+            auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = open && open->text() == QStringLiteral("ล้าง?");
+            if (!open)
+                return;
+            if (qstrcmp(key, "ok") == 0)
+                open->button(QMessageBox::Ok)->click();
+            else
+                QTest::keyClick(open, Qt::Key_Return);
+        });
+        const bool yes = dialogs.confirm(nullptr, QStringLiteral("ล้าง?"), QStringLiteral("Tovrask"));
+        return asked ? int(yes) : -1;
+    };
+    QCOMPARE(answer("return"), 0);
+    QCOMPARE(answer("ok"), 1);
 }
 
 QTEST_MAIN(TstDialogs)

@@ -36,6 +36,12 @@ void FakeDialogs::showModal(QDialog& window)
         duringModal(window);
 }
 
+bool FakeDialogs::confirm(QWidget*, const QString& prompt, const QString& title)
+{
+    log_.calls << QStringLiteral("confirm:%1|%2").arg(title, prompt);
+    return !confirmAnswers.isEmpty() && confirmAnswers.takeFirst();
+}
+
 unsigned long FakeMci::mciSendString(const char* command, char* returnString,
                                      unsigned returnLength, void*)
 {

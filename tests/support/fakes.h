@@ -11,7 +11,7 @@
 #include <functional>
 
 // Entries read "msg:<title>|<icon>|<text>", "input:<title>|<prompt>", "modal:<objectName>",
-// "mci:<command>".
+// "mci:<command>", "confirm:<title>|<text>".
 struct CallLog {
     QStringList calls;
     QStringList matching(const QString& prefix) const;
@@ -24,7 +24,10 @@ public:
     void msgBox(QWidget* parent, const QString& prompt, MsgIcon icon, const QString& title) override;
     QString inputBox(QWidget* parent, const QString& prompt, const QString& title) override;
     void showModal(QDialog& window) override;
+    bool confirm(QWidget* parent, const QString& prompt, const QString& title) override;
 
+    // What the next questions answer, in turn (true: OK); Cancel once they run out.
+    QList<bool> confirmAnswers;
     // What the next input boxes answer, in turn; the empty text (Cancel) once they run out.
     QStringList answers;
     // Run while a message box is "open", e.g. to deliver timer ticks in the middle of it.

@@ -611,9 +611,9 @@ void TestWindows::thaiTable()
     const QByteArray bytes = readAll(file);
     bool ok = false;
 
-    // "ประวัติคนเก่ง..." is the fourth item of the menu เกมส์: on Windows the arrow keys stop on
+    // "ประวัติคนเก่ง..." is the fifth item of the menu เกมส์: on Windows the arrow keys stop on
     // the greyed-out give-up and review items too, as Windows' own menus do.
-    pickGameMenuItem(4);
+    pickGameMenuItem(5);
     const QString form = waitForTitle(kFormTitle, 8000);
     QVERIFY2(!form.isEmpty(), "the menu did not open ประวัติคนเก่ง");
     QThread::msleep(800);
@@ -672,7 +672,7 @@ void TestWindows::english()
     launchGame(QStringLiteral("english"));
     if (QTest::currentTestFailed())
         return;
-    pickGameMenuItem(3);
+    pickGameMenuItem(5);
     const QString form = waitForTitle(QStringLiteral("Best Times"), 8000);
     shoot(QStringLiteral("best-times"));
     QVERIFY2(!form.isEmpty(), "the menu did not open the hall of fame titled Best Times");
