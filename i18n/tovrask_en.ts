@@ -366,5 +366,96 @@
         <source>กด F2 เพื่อเริ่มเล่น ปุ่มทั้งหมดอยู่ในตารางปุ่ม หัวข้อ &quot;เล่นด้วยแป้นพิมพ์&quot; ของ README</source>
         <translation>Press F2 to start a game. Every key is listed in the README, under &quot;Playing with the keyboard&quot;</translation>
     </message>
+    <message>
+        <source>สถิติ...</source>
+        <translation>Statistics...</translation>
+    </message>
+    <message>
+        <source>สถิติ</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>สถิติของคุณ</source>
+        <translation>Your record</translation>
+    </message>
+    <message>
+        <source>ล้างสถิติ</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>ล้างสถิติทั้งหมด แล้วเริ่มนับใหม่หรือไม่?</source>
+        <translation>Clear your whole record and start counting again?</translation>
+    </message>
+    <message numerus="yes">
+        <source>เล่น %n เกม</source>
+        <translation>
+            <numerusform>%n game played</numerusform>
+            <numerusform>%n games played</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ชนะ %n เกม</source>
+        <translation>
+            <numerusform>%n game won</numerusform>
+            <numerusform>%n games won</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ชนะ %1% ของเกมที่เล่น</source>
+        <translation>%1% of games won</translation>
+    </message>
+    <message numerus="yes">
+        <source>ชนะติดกันตอนนี้ %n เกม</source>
+        <translation>
+            <numerusform>Current streak: %n win</numerusform>
+            <numerusform>Current streak: %n wins</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>ชนะติดกันมากที่สุด %n เกม</source>
+        <translation>
+            <numerusform>Best streak: %n win</numerusform>
+            <numerusform>Best streak: %n wins</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ชนะในแถวที่</source>
+        <translation>Wins by line</translation>
+    </message>
+    <message numerus="yes">
+        <source>ชนะในแถว %1: %n เกม</source>
+        <translation>
+            <numerusform>Won on line %1: %n game</numerusform>
+            <numerusform>Won on line %1: %n games</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ยังไม่มีเกมที่ชนะ</source>
+        <translation>No game won yet</translation>
+    </message>
+    <message>
+        <source>เฉลี่ย %1 แถว; วิธีที่ดีที่สุดใช้ %2 แถวกับรหัสชุดเดียวกัน</source>
+        <translation>Average %1 lines; the best strategy takes %2 for the same codes</translation>
+    </message>
+    <message>
+        <source>เวลาดีที่สุด %1</source>
+        <translation>Best time %1</translation>
+    </message>
+    <message>
+        <source>เวลากลาง %1</source>
+        <translation>Median time %1</translation>
+    </message>
+    <message>
+        <source>อ่านสถิติเดิมไม่ได้ จึงเริ่มนับใหม่</source>
+        <translation>The old record could not be read, so counting starts afresh</translation>
+    </message>
+    <message>
+        <source>อ่านสถิติเดิมไม่ได้ เก็บไว้ที่ %1 แล้วเริ่มนับใหม่</source>
+        <translation>The old record could not be read; it is kept as %1 and counting starts afresh</translation>
+    </message>
+    <message>
+        <source>ล้างสถิติไม่ได้</source>
+        <translation>The record could not be reset</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,14 @@ inline constexpr int kLines = 8;    // guess lines, 1 at the bottom of the board
 inline constexpr int kCells = 4;    // cells of a line, 0 at the left
 inline constexpr int kPieces = 8;   // palette slots, pieces 0..7
 
+// How a game ended; each value is the letter the record of games keeps for it.
+enum class Ending : char {
+    Won = 'W',        // the code found
+    LostByLines = 'L', // line 8 used up without it
+    LostCovered = 'C', // line 7 used up late while line 8 was covered
+    GaveUp = 'G',      // the player gave up
+};
+
 struct GameState {
     // nGuess[cell][N - 1]: the piece in cell 0..3 of line N, or kEmpty. While a game runs,
     // lines below nLine are full, lines above it are empty, and a piece standing in line

@@ -11,13 +11,6 @@
 #include <array>
 #include <vector>
 
-// How a game ended.
-enum class Ending : char {
-    Won = 'W',        // the code found
-    LostByLines = 'L', // line 8 used up without it
-    LostCovered = 'C', // line 7 used up late while line 8 was covered
-    GaveUp = 'G',      // the player gave up
-};
 
 // One finished game as the file keeps it.
 struct GameRecord {

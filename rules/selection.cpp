@@ -163,7 +163,7 @@ Refusal keyRefusal(const GameState& s, const BoardKey& key, int currentCell)
 
 Ending lossOnLine(int line)
 {
-    return line >= kLines ? Ending::EightLines : Ending::LineEightCovered;
+    return line >= kLines ? Ending::LostByLines : Ending::LostCovered;
 }
 
 bool onLastLine(const GameState& s)

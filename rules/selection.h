@@ -104,9 +104,6 @@ enum class Refusal {
 // in a state where boardAction gives Place, TakeBack or Refuse.
 Refusal keyRefusal(const GameState& state, const BoardKey& key, int currentCell);
 
-// How a game ended, as the player is told once its messages are closed.
-enum class Ending { Won, GaveUp, EightLines, LineEightCovered };
-
 // A line scored without a win ended the game: on line 8 all eight lines are used, on line 7 the
 // covered line 8 was lost.
 Ending lossOnLine(int line);

@@ -266,9 +266,9 @@ QString endingText(Ending ending, int lines, const QString& time)
             .arg(time);
     case Ending::GaveUp:
         return QCoreApplication::translate("Texts", "ยอมแพ้", "how the game ended");
-    case Ending::EightLines:
+    case Ending::LostByLines:
         return QCoreApplication::translate("Texts", "ใช้ครบ 8 แถว");
-    case Ending::LineEightCovered:
+    case Ending::LostCovered:
         return QCoreApplication::translate("Texts", "แถว 8 หายไป ใช้ครบ 7 แถว");
     }
     return QString();

@@ -50,8 +50,8 @@ std::unique_ptr<QMessageBox> makeQuestionBox(QWidget* parent, const QString& pro
                                              parent);
     box->setTextFormat(Qt::PlainText);
     box->setText(prompt);
-    box->button(QMessageBox::Ok)->setText(kOk);
-    box->button(QMessageBox::Cancel)->setText(kCancel);
+    box->button(QMessageBox::Ok)->setText(okText());
+    box->button(QMessageBox::Cancel)->setText(cancelText());
     // What it asks cannot be undone: Return alone does not do it.
     box->setDefaultButton(QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);
