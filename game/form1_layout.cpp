@@ -326,6 +326,7 @@ void Form1::retranslateMenus()
     mnuGameGiveUp->setText(giveUpMenuText());
     mnuGameItem[2]->setText(tr("ประวัติคนเก่ง..."));
     mnuGameItem[4]->setText(tr("จบ"));
+    mnuGameRecord->setText(recordMenuText());
     mnuGameReview->setText(reviewMenuText());
     mnuOption->setTitle(tr("ตัวเลือก"));
     mnuOptionItem[0]->setText(tr("มีเสียง"));

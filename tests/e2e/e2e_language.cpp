@@ -31,8 +31,9 @@ bool hasThai(const QString& text)
 QStringList thaiIn(const AccessibleTree& tree)
 {
     QStringList out;
+    // The winner's name is player data, also where a row of the hall of fame reads it out.
     for (const AccessibleNode& node : tree.nodes())
-        if (node.name != kWinner && hasThai(node.name))
+        if (hasThai(QString(node.name).remove(kWinner)))
             out << node.role + QStringLiteral(": ") + node.name;
     return out;
 }
@@ -158,7 +159,10 @@ void TestE2eLanguage::englishOverTheBusAndBack()
         return;
     AccessibleTree tree = treeWithStartButton(QStringLiteral("New Game"));
     shoot(QStringLiteral("english"));
-    QCOMPARE(thaiIn(tree), QStringList());
+    {
+        const QStringList thai = thaiIn(tree);
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
     QVERIFY(QFile::exists(ini));
 
     // A game by keys to a win, every line's result in English.
@@ -187,7 +191,10 @@ void TestE2eLanguage::englishOverTheBusAndBack()
             || !t.withRole(QStringLiteral("dialog")).isEmpty();
     }, 3000);
     shoot(QStringLiteral("win-message"));
-    QCOMPARE(thaiIn(tree), QStringList());
+    {
+        const QStringList thai = thaiIn(tree);
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
     game_->keyToWindow(box, QStringLiteral("Return"));
     QVERIFY(game_->waitForWindowGone(box, 3000));
     box = game_->waitForDialog(5000);
@@ -199,7 +206,10 @@ void TestE2eLanguage::englishOverTheBusAndBack()
         return false;
     }, 3000);
     shoot(QStringLiteral("name-prompt"));
-    QCOMPARE(thaiIn(tree), QStringList());
+    {
+        const QStringList thai = thaiIn(tree);
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
     for (const char* k : {"A", "n", "n", "Return"})
         game_->keyToWindow(box, QString::fromLatin1(k));
 
@@ -213,7 +223,10 @@ void TestE2eLanguage::englishOverTheBusAndBack()
         return false;
     }, 3000);
     shoot(QStringLiteral("best-times"));
-    QCOMPARE(thaiIn(tree), QStringList());
+    {
+        const QStringList thai = thaiIn(tree);
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
     QVERIFY2(namesOf(tree).join(u'\n').contains(kWinner), qPrintable(tree.dump()));
     game_->keyToWindow(window, QStringLiteral("Escape"));
     QVERIFY(game_->waitForWindowGone(window, 3000));
@@ -223,6 +236,10 @@ void TestE2eLanguage::englishOverTheBusAndBack()
     game_->key(QStringLiteral("alt"));
     game_->key(QStringLiteral("Down"));
     expectFocus(QStringLiteral("New Game"));
+    if (QTest::currentTestFailed())
+        return;
+    game_->key(QStringLiteral("Down"));
+    expectFocus(QStringLiteral("Statistics..."));
     if (QTest::currentTestFailed())
         return;
     game_->key(QStringLiteral("Down"));
@@ -236,7 +253,10 @@ void TestE2eLanguage::englishOverTheBusAndBack()
         return !t.withRole(QStringLiteral("list item")).isEmpty();
     }, 3000);
     shoot(QStringLiteral("review"));
-    QCOMPARE(thaiIn(tree), QStringList());
+    {
+        const QStringList thai = thaiIn(tree);
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
     game_->keyToWindow(window, QStringLiteral("Escape"));
     QVERIFY(game_->waitForWindowGone(window, 3000));
 
@@ -245,7 +265,10 @@ void TestE2eLanguage::englishOverTheBusAndBack()
     if (QTest::currentTestFailed())
         return;
     tree = treeWithStartButton(QStringLiteral("New Game"));
-    QCOMPARE(thaiIn(tree), QStringList());
+    {
+        const QStringList thai = thaiIn(tree);
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
 
     // Back to Thai: the very names of the game that never switched.
     toggleEnglish();

@@ -23,6 +23,8 @@ namespace {
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kOrcaRun = QStringLiteral(TOVRASK_ORCA_RUN);
+const QString kFirstName = QStringLiteral("น้ำฝน");
+const QString kSecondName = QStringLiteral("Somchai");
 const QString kLossText = QStringLiteral("ห่วยจริง ๆ แค่นี้ก็คิดไม่ออก แล้วจะไปทำอะไรกิน");
 
 // Orca's settings for the test: no speech (with no sound server Orca would wait for
@@ -99,11 +101,8 @@ private:
     int keyAndHear(const QString& key, const QString& expected);
     // The lines said since `from`, for a failure message.
     QString saidSince(int from) const;
-    // The hall of fame read row by row ("อันดับ 1: ..."), once its rows take the focus. Its
-    // place: a won game (a staged HISCORE.TXT and a solver, as e2e_hiscore plays one), the name
-    // typed, then the window's rows heard one by one with Down, then its close; then the
-    // ending's notice with the win's time, as for the loss below.
-    void hallOfFameRowsHeard() {}
+    // The hall of fame from the menu, its rows read one at a time by keys ("อันดับ 1: ...").
+    void hallOfFameRowsHeard();
 
     QTemporaryDir orcaDir_;
     std::unique_ptr<QProcess> orca_;
@@ -140,6 +139,18 @@ void TestE2eOrca::init()
         return;
     // The game comes after Orca: Qt sends only the events that a listener has asked for by then.
     game_->addEnvironment(bus_->clientEnvironment());
+    // A hall of fame with names to hear, in UTF-8 behind its byte-order mark.
+    {
+        QFile table(QDir(game_->runDir()).filePath(QStringLiteral("HISCORE.TXT")));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        QByteArray bytes("\xEF\xBB\xBF");
+        for (int i = 0; i < 10; ++i)
+            bytes += QStringLiteral("\"%1\",\"%2:00\"\r\n")
+                         .arg(i == 0 ? kFirstName : i == 1 ? kSecondName : QString())
+                         .arg(20 + i)
+                         .toUtf8();
+        QVERIFY(table.write(bytes) == bytes.size());
+    }
     launchGame(QStringLiteral("window-up"));
     if (QTest::currentTestFailed())
         return;
@@ -147,7 +158,7 @@ void TestE2eOrca::init()
         return !t.isEmpty();
     }, 5000);
     for (int i = 0; i < 8; ++i)
-        pieceNames_ << nameAt(tree, layout::slot(i), QStringLiteral("image"));
+        pieceNames_ << nameAt(tree, layout::slot(i), QStringLiteral("list item"));
     QVERIFY2(!pieceNames_.contains(QString()), qPrintable(tree.dump()));
 }
 
@@ -244,7 +255,7 @@ void TestE2eOrca::keyboardGameUnderOrca()
     QVERIFY2(started >= 0, qPrintable(saidSince(0)));
     seen_ = started + 1;
     game_->key(QStringLiteral("F2"));
-    const int first = log_->waitFor(seen_, empty(1, 1) + QStringLiteral(" image"));
+    const int first = log_->waitFor(seen_, empty(1, 1));
     QVERIFY2(first >= 0, qPrintable(saidSince(seen_)));
     seen_ = first + 1;
 
@@ -254,7 +265,7 @@ void TestE2eOrca::keyboardGameUnderOrca()
                        QStringLiteral("แถว 1 ช่อง 1: %1. %2").arg(bram, empty(1, 2))) >= 0);
     // Read again, by Tab away and back, the cell reads as itself alone: the news was told once.
     QVERIFY(keyAndHear(QStringLiteral("Tab"), QStringLiteral("ยอมแพ้ push button")) >= 0);
-    QVERIFY(keyAndHear(QStringLiteral("shift+Tab"), empty(1, 2) + QStringLiteral(" image")) >= 0);
+    QVERIFY(keyAndHear(QStringLiteral("shift+Tab"), empty(1, 2)) >= 0);
     // A refusal: the piece is already in the line.
     QVERIFY(keyAndHear(QStringLiteral("1"), bram + QStringLiteral(" อยู่ในแถวนี้แล้ว")) >= 0);
     // F2 while the game runs.
@@ -326,6 +337,9 @@ void TestE2eOrca::keyboardGameUnderOrca()
     // Digits after the end say so.
     QVERIFY(keyAndHear(QStringLiteral("1"), QStringLiteral("เกมจบแล้ว กด F2 เพื่อเริ่มเล่นใหม่"))
             >= 0);
+    hallOfFameRowsHeard();
+    if (QTest::currentTestFailed())
+        return;
 
     // Said once: the ending, the code and each line's result are never said again, and no
     // news is heard behind the word "notification".
@@ -335,6 +349,28 @@ void TestE2eOrca::keyboardGameUnderOrca()
     QCOMPARE(all.filter(QStringLiteral("ใช้ครบ 8 แถว")).size(), 1);
     for (int line = 1; line <= 8; ++line)
         QCOMPARE(all.filter(QStringLiteral("แถว %1: แดง").arg(line)).size(), 1);
+}
+
+void TestE2eOrca::hallOfFameRowsHeard()
+{
+    // After a game the menu's enabled items are เริ่มเล่น, สถิติ..., ทบทวนเกม... and then
+    // ประวัติคนเก่ง...; the window opens on ปิด, Tab goes to the first row, Down to the next,
+    // each row read alone with its rank, name and time.
+    pickGameMenuItem(4);
+    const QString window = game_->waitForWindow(QStringLiteral("^ประวัติคนเก่ง$"), 5000);
+    QVERIFY2(!window.isEmpty(), "no hall of fame");
+    const QStringList rows{QStringLiteral("อันดับ 1: %1 20:00").arg(kFirstName),
+                           QStringLiteral("อันดับ 2: %1 21:00").arg(kSecondName)};
+    const QStringList keys{QStringLiteral("Tab"), QStringLiteral("Down")};
+    for (int i = 0; i < rows.size(); ++i) {
+        game_->keyToWindow(window, keys[i]);
+        const int heard = log_->waitFor(seen_, rows[i]);
+        QVERIFY2(heard >= 0, qPrintable(QStringLiteral("\"%1\" not heard:\n  %2")
+                                            .arg(rows[i], saidSince(seen_))));
+        seen_ = heard + 1;
+    }
+    game_->keyToWindow(window, QStringLiteral("Escape"));
+    QVERIFY(game_->waitForWindowGone(window, 3000));
 }
 
 QTEST_GUILESS_MAIN(TestE2eOrca)

@@ -23,6 +23,20 @@ namespace {
 
 const QString kRecordTitle = QStringLiteral("^สถิติ$");
 
+// The record window's list items, in its order: the board's cells behind it are list items too.
+QList<const AccessibleNode*> recordItems(const AccessibleTree& t)
+{
+    QList<const AccessibleNode*> out;
+    for (const AccessibleNode* dialog : t.withRole(QStringLiteral("dialog"))) {
+        if (dialog->name != u"สถิติ")
+            continue;
+        for (const AccessibleNode* node : t.inside(dialog))
+            if (node->role == u"list item")
+                out << node;
+    }
+    return out;
+}
+
 // An earlier game as the test writes it and counts it.
 struct Earlier {
     char ending;
@@ -176,11 +190,11 @@ void TestE2eRecord::recordReadAloudAfterAKeyboardGame()
     QVERIFY2(!window.isEmpty(), "the record window did not open");
 
     const AccessibleTree tree = bus_->waitForTree(kApp, [&](const AccessibleTree& t) {
-        return t.withRole(QStringLiteral("list item")).size() == expected.size() && t.focused()
+        return recordItems(t).size() == expected.size() && t.focused()
             && t.focused()->role == u"list item";
     }, 5000);
     QStringList read;
-    for (const AccessibleNode* item : tree.withRole(QStringLiteral("list item"))) {
+    for (const AccessibleNode* item : recordItems(tree)) {
         read << item->name;
         QVERIFY2(item->has(QStringLiteral("focusable")), qPrintable(item->name));
         QVERIFY2(item->has(QStringLiteral("showing")), qPrintable(item->name));
@@ -243,11 +257,10 @@ void TestE2eRecord::recordReadAloudAfterAKeyboardGame()
     game_->keyToWindow(box, QStringLiteral("Return"));
     QVERIFY(game_->waitForWindowGone(box, 3000));
     const AccessibleTree emptied = bus_->waitForTree(kApp, [](const AccessibleTree& t) {
-        const QList<const AccessibleNode*> items = t.withRole(QStringLiteral("list item"));
+        const QList<const AccessibleNode*> items = recordItems(t);
         return !items.isEmpty() && items.first()->name == u"เล่น 0 เกม";
     }, 3000);
-    QVERIFY2(!emptied.withRole(QStringLiteral("list item")).isEmpty()
-                 && emptied.withRole(QStringLiteral("list item")).first()->name == u"เล่น 0 เกม",
+    QVERIFY2(!recordItems(emptied).isEmpty() && recordItems(emptied).first()->name == u"เล่น 0 เกม",
              qPrintable(emptied.dump()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray());

@@ -135,8 +135,9 @@ void TestE2eWindowsRead::startUpSaysHowToBeginAndWindowsHandBackTheFocus()
     if (QTest::currentTestFailed())
         return;
 
-    // The hall of fame from the menu: เริ่มเล่น, then ประวัติคนเก่ง... (the review is greyed out).
-    pickGameMenuItem(2);
+    // The hall of fame from the menu: เริ่มเล่น, สถิติ..., then ประวัติคนเก่ง... (the review is
+    // greyed out).
+    pickGameMenuItem(3);
     QString window = openedWindow(kHallOfFame, QStringLiteral("ประวัติคนเก่ง"));
     if (QTest::currentTestFailed())
         return;
@@ -171,10 +172,10 @@ void TestE2eWindowsRead::startUpSaysHowToBeginAndWindowsHandBackTheFocus()
     const QStringList activations = mainWindowActivations(before);
     QVERIFY2(activations.isEmpty(), qPrintable(activations.join(u'\n')));
 
-    // The review of that game, from the menu (เริ่มเล่น, then ทบทวนเกม...), closed by Escape:
-    // the focus is back where it was.
+    // The review of that game, from the menu (เริ่มเล่น, สถิติ..., then ทบทวนเกม...), closed by
+    // Escape: the focus is back where it was.
     const QString focus = after.focused()->name;
-    pickGameMenuItem(2);
+    pickGameMenuItem(3);
     window = openedWindow(QStringLiteral("^ทบทวนเกม$"), QStringLiteral("ทบทวนเกม"));
     if (QTest::currentTestFailed())
         return;

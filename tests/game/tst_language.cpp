@@ -87,14 +87,27 @@ Texts textsOf(QWidget* top)
     return out;
 }
 
-// The texts that hold a Thai letter, but for player data: hall-of-fame names (Label3_*).
+// The texts that hold a Thai letter, but for player data: hall-of-fame names (Label3_*), also
+// where a row of the table reads one out.
 QStringList thaiIn(const Texts& texts)
 {
     static const QRegularExpression thai(QStringLiteral("[\\x{0E00}-\\x{0E7F}]"));
-    QStringList out;
+    QStringList names;
     for (auto it = texts.begin(); it != texts.end(); ++it)
-        if (!it.key().contains(QLatin1String("QLabel:Label3_")) && it.value().contains(thai))
+        if (it.key().contains(QLatin1String("QLabel:Label3_")))
+            names << it.value();
+    QStringList out;
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        if (it.key().contains(QLatin1String("QLabel:Label3_")))
+            continue;
+        QString text = it.value();
+        if (it.key().contains(QLatin1String("HallOfFameRow:"))) {
+            for (const QString& name : names)
+                text.replace(name, QString());
+        }
+        if (text.contains(thai))
             out << it.key() + QStringLiteral(" = ") + it.value();
+    }
     return out;
 }
 
@@ -255,16 +268,31 @@ void TstLanguage::everyTextInEnglish()
     // and the hall of fame show and speak no Thai but the player's own.
     switchTo(true);
     FormFixture f;
-    QCOMPARE(thaiIn(textsOf(&f.form)), QStringList());
+    {
+        const QStringList thai = thaiIn(textsOf(&f.form));
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
     stageGame(f);
-    QCOMPARE(thaiIn(textsOf(&f.form)), QStringList());
+    {
+        const QStringList thai = thaiIn(textsOf(&f.form));
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
     f.form.cmdHint_Click();
-    QCOMPARE(thaiIn(textsOf(&f.form)), QStringList());
+    {
+        const QStringList thai = thaiIn(textsOf(&f.form));
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
 
     whileOpen(f, [&] { f.form.mnuGameReview->trigger(); },
-              [](QDialog& review) { QCOMPARE(thaiIn(textsOf(&review)), QStringList()); });
+              [](QDialog& review) { {
+        const QStringList thai = thaiIn(textsOf(&review));
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    } });
     whileOpen(f, [&] { f.form.mnuGameItem_Click(2); }, [](QDialog& fame) {
-        QCOMPARE(thaiIn(textsOf(&fame)), QStringList());
+        {
+        const QStringList thai = thaiIn(textsOf(&fame));
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
         QCOMPARE(fame.findChild<QLabel*>(QStringLiteral("Label3_0"))->text(), kThaiName);
     });
 
@@ -280,7 +308,10 @@ void TstLanguage::everyTextInEnglish()
     for (const QString& call : asked)
         QVERIFY2(!hasThai(call), qPrintable(call));
     QVERIFY(asked.contains(QStringLiteral("input:Tovrask|Your time: 00:00\nPlease enter your name:")));
-    QCOMPARE(thaiIn(textsOf(&f.form)), QStringList());
+    {
+        const QStringList thai = thaiIn(textsOf(&f.form));
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
 }
 
 void TstLanguage::openWindowsSwitchAtOnce_data()
@@ -308,8 +339,14 @@ void TstLanguage::openWindowsSwitchAtOnce()
         const Texts thai = textsOf(&shown);
         QVERIFY(!thaiIn(thai).isEmpty());
         switchTo(true);
-        QCOMPARE(thaiIn(textsOf(&shown)), QStringList());
-        QCOMPARE(thaiIn(textsOf(&f.form)), QStringList());
+        {
+        const QStringList thai = thaiIn(textsOf(&shown));
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
+        {
+        const QStringList thai = thaiIn(textsOf(&f.form));
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
         switchTo(false);
         QCOMPARE(textsOf(&shown), thai);
     });
@@ -390,7 +427,10 @@ void TstLanguage::choiceSurvivesARestart()
         FormFixture f;
         QVERIFY(f.form.mnuOptionEnglish->isChecked());
         QCOMPARE(f.form.cmdStart->text(), QStringLiteral("New Game"));
-        QCOMPARE(thaiIn(textsOf(&f.form)), QStringList());
+        {
+        const QStringList thai = thaiIn(textsOf(&f.form));
+        QVERIFY2(thai.isEmpty(), qPrintable(thai.join(u'\n')));
+    }
         f.form.mnuOptionEnglish_Click();
     }
     language::applySaved();

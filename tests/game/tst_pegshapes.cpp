@@ -174,8 +174,8 @@ void TstPegShapes::itemStandsUnderSoundUnchecked()
 
 void TstPegShapes::nothingWrittenUntilChosen()
 {
-    // Starting, playing a game, switching sound and reviewing write no file; the first choice
-    // of the item writes it, and only its own line.
+    // Starting, playing a game, switching sound and reviewing write no choice; the first choice
+    // of the item writes the file, and only its own line.
     {
         FormFixture f;
         f.form.cmdStart_Click();
@@ -185,10 +185,12 @@ void TstPegShapes::nothingWrittenUntilChosen()
         openReview(f, [](ReviewWindow&) {});
         f.form.close();
     }
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList());
+    // The record of games is the one file an ended game writes.
+    const QStringList record{QStringLiteral("RECORD.TXT")};
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), record);
     FormFixture f;
     f.form.mnuOptionShapes->trigger();
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{settingsFile()});
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), record + QStringList{settingsFile()});
     QCOMPARE(settingsBytes(), QByteArray("pegshapes=1\n"));
 }
 
