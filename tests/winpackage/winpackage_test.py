@@ -263,26 +263,41 @@ def start_xvfb(work):
     raise SystemExit("FAIL: Xvfb did not start")
 
 
-def game_log(folder, exe, env, seconds=2):
-    """What the game writes to its log up to a few seconds after its window shows under Wine."""
+def game_log_once(folder, exe, env, seconds):
+    """What the game writes to its log up to a few seconds after its window shows under Wine,
+    and whether the window showed."""
     log = os.path.join(folder, exe + ".log")
+    shown = False
     with open(log, "w") as out:
         game = subprocess.Popen(["/usr/lib/wine/wine64", exe], cwd=folder, env=env, stdout=out,
                                 stderr=subprocess.STDOUT)
         # A loaded machine may take far longer than usual to bring the window up: what Qt says at
         # start is all said once the window is there.
-        deadline = time.monotonic() + 90
+        deadline = time.monotonic() + 60
         while time.monotonic() < deadline and game.poll() is None:
-            shown = subprocess.run(["xdotool", "search", "--name", "^Tovrask$"], env=env,
+            found = subprocess.run(["xdotool", "search", "--name", "^Tovrask$"], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if shown.returncode == 0:
+            if found.returncode == 0:
+                shown = True
                 break
             time.sleep(0.2)
         time.sleep(seconds)
         subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=env)
         game.wait(timeout=20)
     with open(log, encoding="utf-8", errors="replace") as f:
-        return [line.rstrip() for line in f if not line.startswith(("0", "wine:"))]
+        return [line.rstrip() for line in f if not line.startswith(("0", "wine:"))], shown
+
+
+def game_log(folder, exe, env, seconds=2):
+    """The game's log of a start whose window showed. Under heavy load Wine now and then fails
+    to make any window at all (CreateWindowEx fails), which says nothing of the program: such a
+    start is tried again, up to three times in all."""
+    for _ in range(3):
+        lines, shown = game_log_once(folder, exe, env, seconds)
+        if shown:
+            return lines
+        print("  (no window came up under Wine; starting %s again)" % exe)
+    return lines
 
 
 def cmd_qt_dpi(stage, work):
