@@ -24,7 +24,7 @@ public:
 
     void cmdClose_Click();
 
-    // The game's version, as the build gives it ("1.1.0").
+    // The game's version, as the build gives it ("1.2.0").
     static QString version();
 
     QLabel* lblName = nullptr;

@@ -4,7 +4,7 @@
 ; which the uninstaller leaves, so that the player's hall of fame outlives the program.
 ;
 ; scripts/windows.sh runs it as
-;   makensis -DVERSION=1.1.0 -DSTAGE=<portable folder> -DICON=<tovrask.ico> -DLICENCE=<LICENSE>
+;   makensis -DVERSION=1.2.0 -DSTAGE=<portable folder> -DICON=<tovrask.ico> -DLICENCE=<LICENSE>
 ;            -DWIZARD_BITMAP=<wizard.bmp> -DUNINSTALL_LIST=<uninstall.nsh> -DOUTFILE=<setup.exe>
 ;            [-DSIGN_COMMAND=<command that signs %1>] tovrask.nsi
 ; Silent: setup.exe /S [/D=folder]; uninstall.exe /S.

@@ -57,7 +57,7 @@ check "metainfo's latest release is $PKGTEST_VERSION of $released" \
     grep -qE "^ *<release version=\"${PKGTEST_VERSION//./\\.}\" date=\"$released\"/?>\$" <<<"$(grep -m1 '<release ' "$metainfo")"
 # Its notes, in English, name what the release brings to a player.
 notes=$(sed -n '0,/<\/release>/p' "$metainfo" | sed -n '/<release /,/<\/release>/p' | sed -n '/<p>/,/<\/p>/p' | tr -s ' \n' ' ')
-for what in "Keyboard play" "Screen-reader play" "The review of a finished game"; do
+for what in "in English" "Pegs told apart by shape" "record of every game"; do
     check "the release notes name \"$what\"" grep -qF "$what" <<<"$notes"
 done
 
