@@ -169,10 +169,11 @@ public:
         std::memcpy(info.data(), &flags, sizeof flags);
         if (SetFileInformationByHandle(h_, kFileRenameInfoEx, rename, DWORD(info.size())))
             return true;
-        // Elsewhere only a file that nobody holds open is replaced.
-        std::memset(info.data(), 0, sizeof(FILE_RENAME_INFO));
-        rename->ReplaceIfExists = TRUE;
-        rename->FileNameLength = DWORD(nameBytes);
+        // Elsewhere only a file that nobody holds open is replaced. Only the flags' place is
+        // set again: the structure's size takes in the first characters of the name, which a
+        // clearing of the whole of it would wipe.
+        const DWORD replaceOnly = kReplaceIfExists;
+        std::memcpy(info.data(), &replaceOnly, sizeof replaceOnly);
         return SetFileInformationByHandle(h_, FileRenameInfo, rename, DWORD(info.size())) != 0;
     }
 

@@ -281,6 +281,17 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
     const std::string shorter = table('a', 2);
     const std::string longer = table('B', 9);
+    // The first table of a folder that has none (the starter table is made so) is a new file
+    // renamed into place, with nothing to replace.
+    {
+        const fs::path first = dir / "first";
+        fs::create_directories(first);
+        check(safeSave(first / "HISCORE.TXT", shorter) == SafeSaved::Saved,
+              "a first table, where there was none, is saved");
+        check(readText(first / "HISCORE.TXT") == shorter, "the first table, byte for byte");
+        check(namesIn(first) == std::vector<std::string>{"HISCORE.TXT"},
+              "the first table leaves nothing beside it");
+    }
     for (const char* how : {"replace", "refuse", "nonew"}) {
         cutOffEverywhere(dir, how, longer, shorter, stride);
         cutOffEverywhere(dir, how, shorter, longer, stride);
