@@ -10,7 +10,10 @@
 
 #ifdef Q_OS_LINUX
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 #endif
 
 namespace e2e {
@@ -78,8 +81,8 @@ bool Desktop::start(QString* error)
     QFile::setPermissions(home_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                             | QFileDevice::ExeOwner);
     QString why;
-    // Xvfb picks a display that no other server holds; a start that fails (a race with another
-    // run over the same number) is tried again for a while.
+    // A display that no other run has claimed; a start that fails (a server of someone else's on
+    // that number) is tried again for a while, on the next number free.
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 120000) {
@@ -104,20 +107,63 @@ bool Desktop::start(QString* error)
     return false;
 }
 
+namespace {
+
+// The displays the tests' desktops claim among themselves, above those a session of a person
+// takes, and above those a plain "Xvfb -displayfd" picks, which starts from the lowest free.
+constexpr int kFirstDisplay = 100;
+constexpr int kDisplays = 400;
+
+// Claims a display number for this process: a lock on /tmp/tovrask-display-N.lock, which the
+// system drops however the process ends. The X server alone cannot keep two runs apart: a test
+// that runs Wine in a network namespace of its own has abstract sockets of its own, so there a
+// server asked to pick a free display (-displayfd) takes one that a server outside holds.
+int claimDisplay(int* number)
+{
+    for (int n = kFirstDisplay; n < kFirstDisplay + kDisplays; ++n) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        const QByteArray path = QStringLiteral("/tmp/tovrask-display-%1.lock").arg(n).toLocal8Bit();
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            *number = n;
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
+} // namespace
+
 bool Desktop::startServer(QString* error)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // -displayfd 1: the server picks a free display and writes its number to standard output
-    // once it accepts clients.
+    int number = 0;
+    displayClaim_ = claimDisplay(&number);
+    if (displayClaim_ < 0) {
+        *error = QStringLiteral("no display number free to claim");
+        return false;
+    }
+    // -displayfd 1: the server writes its display's number to standard output once it accepts
+    // clients.
     xvfb_ = launch(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
-                    QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-displayfd"), QStringLiteral("1")},
+                   {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-dpi"),
+                    QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                    QStringLiteral("-displayfd"), QStringLiteral("1")},
                    env);
+    const auto fail = [this] {
+        ::close(displayClaim_);
+        displayClaim_ = -1;
+        return false;
+    };
     if (!xvfb_->waitForStarted(5000)) {
         *error = QStringLiteral("Xvfb did not start: ") + xvfb_->errorString();
         xvfb_.reset();
-        return false;
+        return fail();
     }
     QByteArray out;
     QElapsedTimer clock;
@@ -127,12 +173,12 @@ bool Desktop::startServer(QString* error)
             out += xvfb_->readAllStandardOutput();
         if (out.contains('\n')) {
             bool ok = false;
-            const int number = out.trimmed().toInt(&ok);
-            if (!ok) {
+            const int shown = out.trimmed().toInt(&ok);
+            if (!ok || shown != number) {
                 *error = QStringLiteral("Xvfb wrote no display number: ")
                          + QString::fromLocal8Bit(out.trimmed());
                 stopProcess(xvfb_);
-                return false;
+                return fail();
             }
             display_ = QStringLiteral(":%1").arg(number);
             return true;
@@ -140,12 +186,12 @@ bool Desktop::startServer(QString* error)
         if (xvfb_->state() == QProcess::NotRunning) {
             *error = QString::fromLocal8Bit(xvfb_->readAllStandardError()).trimmed().right(200);
             xvfb_.reset();
-            return false;
+            return fail();
         }
     }
     *error = QStringLiteral("Xvfb did not become ready");
     stopProcess(xvfb_);
-    return false;
+    return fail();
 }
 
 bool Desktop::waitForWindowManager(int timeoutMs)
@@ -170,6 +216,10 @@ void Desktop::stop()
     stopProcess(openbox_);
     stopProcess(xvfb_);
     display_.clear();
+    // The number is free again once its server has gone.
+    if (displayClaim_ >= 0)
+        ::close(displayClaim_);
+    displayClaim_ = -1;
 }
 
 QProcessEnvironment Desktop::environment() const

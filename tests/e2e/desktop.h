@@ -53,6 +53,8 @@ private:
 
     QTemporaryDir home_;
     QString display_;
+    // The display's claim, a lock held on a file of /tmp for as long as the server runs (-1: none).
+    int displayClaim_ = -1;
     std::unique_ptr<QProcess> xvfb_;
     std::unique_ptr<QProcess> openbox_;
 };

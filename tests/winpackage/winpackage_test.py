@@ -16,6 +16,7 @@ Prints "ok: ..." per check and "FAIL: ..." per failure; exits 1 on any failure.
 """
 
 import glob
+import fcntl
 import os
 import re
 import shutil
@@ -246,20 +247,45 @@ def cmd_installer_texts(stage, build, source):
     check("the picture is in the installer", bmp[54:4000] in data)
 
 
+def claim_display():
+    """A display number claimed among the test runs by a lock on a file of /tmp, which the system
+    drops however this process ends; the file stays open (and locked) for the process's life.
+    Inside Wine's network namespace the X server cannot tell a free display itself: its abstract
+    sockets are the namespace's own, so -displayfd alone takes a number a server outside holds."""
+    for n in range(100, 500):
+        if os.path.exists("/tmp/.X%d-lock" % n):
+            continue
+        f = open("/tmp/tovrask-display-%d.lock" % n, "a")
+        try:
+            fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except OSError:
+            f.close()
+            continue
+        return n, f
+    raise SystemExit("FAIL: no display number free to claim")
+
+
 def start_xvfb(work):
-    """An X server on a display it picks itself; returns it and its display."""
-    number = os.path.join(work, "display")
-    with open(number, "w") as out:
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(out.fileno()), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"], pass_fds=(out.fileno(),),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        with open(number) as f:
-            text = f.read().strip()
-        if text.endswith(tuple("0123456789")) and "\n" not in text:
-            return xvfb, ":" + text
-        time.sleep(0.1)
-    xvfb.kill()
+    """An X server on a display claimed for it; returns it and its display."""
+    for _ in range(20):
+        n, claim = claim_display()
+        number = os.path.join(work, "display")
+        with open(number, "w") as out:
+            xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-displayfd", str(out.fileno()), "-screen",
+                                     "0", "1024x768x24", "-nolisten", "tcp"], pass_fds=(out.fileno(),),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            with open(number) as f:
+                text = f.read().strip()
+            if text == str(n):
+                xvfb.claim = claim
+                return xvfb, ":" + text
+            if xvfb.poll() is not None:
+                break
+            time.sleep(0.1)
+        xvfb.kill()
+        xvfb.wait()
+        claim.close()
     raise SystemExit("FAIL: Xvfb did not start")
 
 
@@ -273,7 +299,7 @@ def game_log_once(folder, exe, env, seconds):
                                 stderr=subprocess.STDOUT)
         # A loaded machine may take far longer than usual to bring the window up: what Qt says at
         # start is all said once the window is there.
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + 30
         while time.monotonic() < deadline and game.poll() is None:
             found = subprocess.run(["xdotool", "search", "--name", "^Tovrask$"], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -296,7 +322,7 @@ def game_log(folder, exe, env, seconds=2):
         lines, shown = game_log_once(folder, exe, env, seconds)
         if shown:
             return lines
-        print("  (no window came up under Wine; starting %s again)" % exe)
+        print("  (no window came up under Wine; starting %s again) %s" % (exe, " | ".join(lines[-3:])))
     return lines
 
 
