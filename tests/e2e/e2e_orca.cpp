@@ -359,6 +359,16 @@ void TestE2eOrca::hallOfFameRowsHeard()
     pickGameMenuItem(4);
     const QString window = game_->waitForWindow(QStringLiteral("^ประวัติคนเก่ง$"), 5000);
     QVERIFY2(!window.isEmpty(), "no hall of fame");
+    // The keys go to the window once Orca has taken it in and the focus stands on ปิด: a key
+    // sent sooner may reach the window before its focus does.
+    const int opened = log_->waitFor(seen_, QStringLiteral("ประวัติคนเก่ง dialog"), 10000);
+    QVERIFY2(opened >= 0, qPrintable(saidSince(seen_)));
+    seen_ = opened + 1;
+    const AccessibleTree shown = bus_->waitForTree(kApp, [](const AccessibleTree& t) {
+        return t.focused() && t.focused()->name == u"ปิด";
+    }, 5000);
+    QVERIFY2(shown.focused() && shown.focused()->name == u"ปิด", qPrintable(shown.dump()));
+    QThread::msleep(300);
     const QStringList rows{QStringLiteral("อันดับ 1: %1 20:00").arg(kFirstName),
                            QStringLiteral("อันดับ 2: %1 21:00").arg(kSecondName)};
     const QStringList keys{QStringLiteral("Tab"), QStringLiteral("Down")};
