@@ -94,12 +94,13 @@ bool Desktop::start(QString* error)
                 stop();
                 return false;
             }
-            if (!waitForWindowManager(10000)) {
-                *error = QStringLiteral("openbox did not take over display ") + display_;
-                stop();
-                return false;
-            }
-            return true;
+            if (waitForWindowManager(20000))
+                return true;
+            // A machine loaded with other suites may keep openbox from the screen for long: the
+            // desktop is made again.
+            why = QStringLiteral("openbox did not take over display ") + display_;
+            stop();
+            continue;
         }
         pause(500);
     }
