@@ -7,16 +7,15 @@
 #include "runtime/colours.h"
 #include "runtime/dialogs.h"
 #include "runtime/label.h"
+#include "runtime/listrow.h"
 #include "runtime/picturebox.h"
 #include "runtime/resources.h"
 #include "runtime/twips.h"
 
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -43,24 +42,14 @@ constexpr int kTryX = 6600;
 constexpr int kDividerX = 6510;
 constexpr int kTryWidth = kPieceStep * kCells;
 
-// A row is one item of a list to assistive technology, named with all it shows. Its labels and
-// pictures say nothing more, so it stands alone: a screen reader reads the row once, and the
-// window's own texts, when it opens, are the summary under the rows.
-class ReviewRowAccessible final : public QAccessibleWidget {
-public:
-    explicit ReviewRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::ListItem) {}
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-};
-
+// A row is one item of a list to assistive technology, named with all it shows, and read once:
+// the window's own texts, when it opens, are the summary under the rows.
 QAccessibleInterface* reviewRowAccessible(const QString& className, QObject* object)
 {
     // The summary reads as the rows do, once, as a whole.
     if ((className == QLatin1String("ReviewRow") || className == QLatin1String("ReviewSummary"))
         && object && object->isWidgetType())
-        return new ReviewRowAccessible(static_cast<QWidget*>(object));
+        return listRowAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
@@ -96,18 +85,6 @@ void placePieces(QWidget* row, const QString& prefix, int x, const Code& pieces,
                               Qt::AlignHCenter | Qt::AlignVCenter, names.value(piece));
         label[i]->setFont(small);
     }
-}
-
-// A row, or the summary, that has the keyboard focus wears a dotted frame.
-void drawFocusFrame(QWidget* widget)
-{
-    if (!widget->hasFocus())
-        return;
-    QPainter painter(widget);
-    QPen pen(kBlack);
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.drawRect(widget->rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace
@@ -180,7 +157,8 @@ void ReviewRow::retranslate()
 void ReviewRow::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    drawFocusFrame(this);
+    if (hasFocus())
+        drawRowFocusFrame(this);
 }
 
 ReviewSummary::ReviewSummary(QWidget* parent) : QFrame(parent)
@@ -193,7 +171,8 @@ ReviewSummary::ReviewSummary(QWidget* parent) : QFrame(parent)
 void ReviewSummary::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    drawFocusFrame(this);
+    if (hasFocus())
+        drawRowFocusFrame(this);
 }
 
 void ReviewRow::keyPressEvent(QKeyEvent* event)
@@ -202,11 +181,8 @@ void ReviewRow::keyPressEvent(QKeyEvent* event)
     // stop at its ends; only Tab goes on to the close button.
     if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
         const bool down = event->key() == Qt::Key_Down;
-        const QList<ReviewRow*> rows =
-            parentWidget()->findChildren<ReviewRow*>(Qt::FindDirectChildrenOnly);
-        const qsizetype next = rows.indexOf(this) + (down ? 1 : -1);
-        if (next >= 0 && next < rows.size())
-            rows[next]->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (QWidget* next = rowBeside(this, down))
+            next->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return;
     }
     QFrame::keyPressEvent(event);

@@ -8,15 +8,14 @@
 #include "runtime/dialogs.h"
 #include "runtime/fixedborder.h"
 #include "runtime/label.h"
+#include "runtime/listrow.h"
 #include "runtime/resources.h"
 #include "runtime/twips.h"
 
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 
@@ -33,17 +32,10 @@ constexpr int kKeyRowWidth = 2355;
 constexpr int kKeyRowMargin = 15;
 
 // A row is one item of a list to assistive technology, named with its rank, name and time.
-class HallOfFameRowAccessible final : public QAccessibleWidget {
-public:
-    explicit HallOfFameRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::ListItem)
-    {
-    }
-};
-
 QAccessibleInterface* hallOfFameRowAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("HallOfFameRow") && object && object->isWidgetType())
-        return new HallOfFameRowAccessible(static_cast<QWidget*>(object));
+        return listRowAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
@@ -61,13 +53,8 @@ void HallOfFameRow::paintEvent(QPaintEvent*)
 {
     // The frame shows only once keys have moved the focus, as the style shows a focused button's:
     // a window opened on a row looks as it always did.
-    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
-        return;
-    QPainter painter(this);
-    QPen pen(kBlack);
-    pen.setStyle(Qt::DotLine);
-    painter.setPen(pen);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        drawRowFocusFrame(this);
 }
 
 void HallOfFameRow::keyPressEvent(QKeyEvent* event)
@@ -79,13 +66,10 @@ void HallOfFameRow::keyPressEvent(QKeyEvent* event)
         return;
     }
     const bool down = event->key() == Qt::Key_Down;
-    const QList<HallOfFameRow*> rows =
-        parentWidget()->findChildren<HallOfFameRow*>(Qt::FindDirectChildrenOnly);
-    const qsizetype next = rows.indexOf(this) + (down ? 1 : -1);
-    if (next >= 0 && next < rows.size()) {
+    if (QWidget* next = rowBeside(this, down)) {
         // A move by the arrows is a move by keys, as one by Tab is.
         window()->setAttribute(Qt::WA_KeyboardFocusChange);
-        rows[next]->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        next->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
 }
 

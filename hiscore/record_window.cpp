@@ -8,9 +8,9 @@
 #include "runtime/colours.h"
 #include "runtime/dialogs.h"
 #include "runtime/label.h"
+#include "runtime/listrow.h"
 #include "runtime/twips.h"
 
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -46,21 +46,11 @@ constexpr int kBarCountX = kBarX + kBarRoom + 90;
 
 const QColor kBarBlue(0x00, 0x00, 0x80);
 
-// A row is one item of a list to assistive technology, named with all it shows; its labels say
-// nothing more, so that a screen reader reads it once.
-class RecordItemAccessible final : public QAccessibleWidget {
-public:
-    explicit RecordItemAccessible(QWidget* item) : QAccessibleWidget(item, QAccessible::ListItem) {}
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-};
-
+// A row is one item of a list to assistive technology, named with all it shows, and read once.
 QAccessibleInterface* recordItemAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("RecordItem") && object && object->isWidgetType())
-        return new RecordItemAccessible(static_cast<QWidget*>(object));
+        return listRowAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
@@ -98,20 +88,15 @@ void RecordItem::setBar(int line, int games, int most, const QString& text)
 void RecordItem::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
-    QPainter painter(this);
     if (lblLine && share_ > 0) {
         // At least a pixel for a line with a win, so that one win never reads as none.
         const QRect room = twips::rect(kBarX, 45, kBarRoom, kRowHeight - 90);
         const int length = std::max(1, int(room.width() * share_ + 0.5));
-        painter.fillRect(QRect(room.topLeft(), QSize(length, room.height())), kBarBlue);
+        QPainter(this).fillRect(QRect(room.topLeft(), QSize(length, room.height())), kBarBlue);
     }
-    if (hasFocus()) {
-        // The row that has the keyboard focus wears a dotted frame, as the review's rows do.
-        QPen pen(kBlack);
-        pen.setStyle(Qt::DotLine);
-        painter.setPen(pen);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    // The row that has the keyboard focus wears a dotted frame, as the review's rows do.
+    if (hasFocus())
+        drawRowFocusFrame(this);
 }
 
 void RecordItem::keyPressEvent(QKeyEvent* event)
@@ -120,12 +105,8 @@ void RecordItem::keyPressEvent(QKeyEvent* event)
     // the buttons.
     if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
         const bool down = event->key() == Qt::Key_Down;
-        QList<RecordItem*> items =
-            parentWidget()->findChildren<RecordItem*>(Qt::FindDirectChildrenOnly);
-        items.removeIf([](const RecordItem* item) { return item->isHidden(); });
-        const qsizetype next = items.indexOf(this) + (down ? 1 : -1);
-        if (next >= 0 && next < items.size())
-            items[next]->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (QWidget* next = rowBeside(this, down))
+            next->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return;
     }
     QFrame::keyPressEvent(event);

@@ -2,6 +2,7 @@
 // window's way back from a window over it.
 #include "runtime/accessible.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QChildEvent>
 #include <QDialog>
@@ -16,6 +17,24 @@ void installAccessibleFactory(QAccessible::InterfaceFactory factory)
         return;
     installed.append(factory);
     QAccessible::installFactory(factory);
+}
+
+namespace {
+
+class ListRowAccessible final : public QAccessibleWidget {
+public:
+    explicit ListRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+} // namespace
+
+QAccessibleInterface* listRowAccessible(QWidget* row)
+{
+    return new ListRowAccessible(row);
 }
 
 #ifdef Q_OS_LINUX

@@ -18,3 +18,7 @@ void readFocusBackAfterDialogs(QWidget* window);
 // Gives `widget` the accessible description that `text` makes, and makes it again whenever the
 // language changes.
 void describeForScreenReaders(QWidget* widget, QString (*text)());
+
+// The accessible interface of a row of a list window that a screen reader reads once, as a
+// whole: a list item named with all the row shows, whose labels and pictures say nothing more.
+QAccessibleInterface* listRowAccessible(QWidget* row);
