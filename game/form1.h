@@ -12,8 +12,8 @@
 #include <QStringList>
 
 #include <array>
-#include <map>
 #include <optional>
+#include <utility>
 
 class Dialogs;
 class Mci;
@@ -193,9 +193,9 @@ private:
     QString lineCompletedBy_;
     // The window's screen is watched once it has one: shaped pegs are drawn for its pixel ratio.
     bool screenWatched_ = false;
-    // At the last change of language, for the notice and the selection: the name each was given
-    // then, and the name it had before, in the language left.
-    std::map<QWidget*, std::pair<QString, QString>> newsShelved_;
+    // At the last change of language, for the notice: the name it was given then, and the name it
+    // had before, in the language left.
+    std::pair<QString, QString> noticeShelved_;
     // A key, not the mouse, is placing a piece: the key tells of it once the selection has moved.
     bool placingByKey_ = false;
     // The line scored last, when it ended the game: told with the ending, after its messages.

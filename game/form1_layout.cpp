@@ -418,29 +418,18 @@ void Form1::retranslate()
             imgAns(line)[u]->setAccessibleName(pegText(pegs[u]));
         imgAns(line)[0]->setAccessibleName(lineResultText(line, scoreLine(state_, line)));
     }
-    // The notice and the selection's name may hold news of the moment ("เอาคืน: Bram"), which
-    // cannot be made again: the other language goes without it, and coming back to the language
-    // it was told in brings it back as it was, while nothing has been told since.
-    PictureBox* selected = shownSelection_ ? selectionBox(*shownSelection_) : nullptr;
-    const QString noticeBefore = picNotice->accessibleName();
-    const QString selectedBefore = selected ? selected->accessibleName() : QString();
+    // The selection's name follows the language.
     if (shownSelection_)
         showSelection(false);
-    picNotice->setAccessibleName(QString());
-    std::map<QWidget*, std::pair<QString, QString>> shelved;
-    const auto keep = [&](QWidget* widget, const QString& before) {
-        QString now = widget->accessibleName();
-        const auto it = newsShelved_.find(widget);
-        if (it != newsShelved_.end() && before == it->second.first)
-            now = it->second.second;
-        if (widget->accessibleName() != now)
-            widget->setAccessibleName(now);
-        shelved[widget] = {now, before};
-    };
-    keep(picNotice, noticeBefore);
-    if (selected)
-        keep(selected, selectedBefore);
-    newsShelved_ = std::move(shelved);
+    // The notice's name is the news told last ("เอาคืน: Bram"), which cannot be made again: the
+    // other language goes without it, and coming back to the language it was told in brings it
+    // back as it was, while nothing has been told since.
+    const QString noticeBefore = picNotice->accessibleName();
+    const QString noticeNow =
+        noticeBefore == noticeShelved_.first ? noticeShelved_.second : QString();
+    if (noticeNow != noticeBefore)
+        picNotice->setAccessibleName(noticeNow);
+    noticeShelved_ = {noticeNow, noticeBefore};
 }
 
 

@@ -155,24 +155,41 @@ bool SaveGameRecord(const GameRecord& game)
     return written && file.error() == QFileDevice::NoError;
 }
 
-RecordLoaded LoadGameRecord()
+namespace {
+
+// The record the file holds, read and parsed; nothing when the file cannot be read at all.
+std::optional<RecordRead> readParsedRecord()
+{
+    const std::optional<QByteArray> bytes = readRecordFile();
+    if (!bytes)
+        return std::nullopt;
+    return parseRecord(*bytes);
+}
+
+// What the window shows of a record read whole.
+RecordLoaded loadedFrom(RecordRead&& read)
 {
     RecordLoaded loaded;
+    loaded.games = std::move(read.games);
+    loaded.keptAs = QString::fromLatin1(read.keptAside);
+    loaded.unreadable = !loaded.keptAs.isEmpty();
+    return loaded;
+}
+
+} // namespace
+
+RecordLoaded LoadGameRecord()
+{
     if (!QFileInfo(kName).isFile())
-        return loaded;
+        return {};
     {
         FileLock lock;
         lock.lock(recordPath(), FileLock::Mode::Shared, kLoadLockWait);
-        const std::optional<QByteArray> bytes = readRecordFile();
-        if (!bytes)
-            return loaded;
-        RecordRead read = parseRecord(*bytes);
-        if (!read.bad) {
-            loaded.games = std::move(read.games);
-            loaded.keptAs = QString::fromLatin1(read.keptAside);
-            loaded.unreadable = !loaded.keptAs.isEmpty();
-            return loaded;
-        }
+        std::optional<RecordRead> read = readParsedRecord();
+        if (!read)
+            return {};
+        if (!read->bad)
+            return loadedFrom(std::move(*read));
     }
     // Kept aside with the file locked against every other copy: one that has just done the
     // same, or has added a game, is read again first.
@@ -180,16 +197,12 @@ RecordLoaded LoadGameRecord()
     if (lock.lock(recordPath(), FileLock::Mode::Exclusive, kSaveLockWait)
         == FileLock::Result::TimedOut)
         return {{}, true, {}};
-    const std::optional<QByteArray> bytes = readRecordFile();
-    if (!bytes)
-        return loaded;
-    RecordRead read = parseRecord(*bytes);
-    if (!read.bad) {
-        loaded.games = std::move(read.games);
-        loaded.keptAs = QString::fromLatin1(read.keptAside);
-        loaded.unreadable = !loaded.keptAs.isEmpty();
-        return loaded;
-    }
+    std::optional<RecordRead> read = readParsedRecord();
+    if (!read)
+        return {};
+    if (!read->bad)
+        return loadedFrom(std::move(*read));
+    RecordLoaded loaded;
     loaded.unreadable = true;
     FileLock fresh;
     loaded.keptAs = keepAside(fresh);

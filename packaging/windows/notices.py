@@ -61,8 +61,6 @@ PARTS = {
     "pixman": ["neon"],
     "opengl-headers": ["opengl"],
     "opengl-es2-headers": ["opengles2"],
-    "vulkan-xml-spec": ["vulkan"],
-    "VulkanMemoryAllocator": ["vulkan"],
     # Modules and platforms the build leaves out
     "psl": None,  # Qt Network
     "libpsl": None,  # Qt Network
@@ -192,6 +190,10 @@ def main():
     seen = set()
     for directory, entry in attributions(args.qt_source):
         part = entry.get("Id", "")
+        # Qt's Vulkan parts (its registry of the Vulkan API and its memory allocator) all come
+        # with the vulkan feature.
+        if part.lower().startswith("vulkan"):
+            PARTS.setdefault(part, ["vulkan"])
         if part not in PARTS:
             sys.exit("notices.py: Qt part %r (%s) is in no list: decide whether the build includes it"
                      % (part, os.path.relpath(directory, args.qt_source)))
