@@ -28,6 +28,13 @@ using std::chrono::milliseconds;
 enum class Opened { Yes, Again, No };
 enum class Try { Got, Busy, Unsupported };
 
+// Which file a handle is open on, the same for every handle and every name of it.
+struct FileId {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+    bool operator==(const FileId&) const = default;
+};
+
 #ifdef _WIN32
 
 using Handle = HANDLE;
@@ -85,13 +92,6 @@ bool fileId(Handle h, BY_HANDLE_FILE_INFORMATION& info)
 {
     return GetFileInformationByHandle(h, &info) != 0;
 }
-
-// Which file a handle is open on, the same for every handle and every name of it.
-struct FileId {
-    unsigned long long volume = 0;
-    unsigned long long index = 0;
-    bool operator==(const FileId&) const = default;
-};
 
 FileId idOf(Handle h)
 {
@@ -179,12 +179,6 @@ Try lockFile(Handle fd, FileLock::Mode mode, bool wait)
         return errno == EWOULDBLOCK ? Try::Busy : Try::Unsupported;
     }
 }
-
-struct FileId {
-    unsigned long long volume = 0;
-    unsigned long long index = 0;
-    bool operator==(const FileId&) const = default;
-};
 
 FileId idOf(Handle fd)
 {
